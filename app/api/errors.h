@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace kestrolan {
+
+//! Base of every failure this program throws. `what()` is the error's text form, meant for
+//! diagnostics only: users see `errorText`, never this text.
+class Error : public std::exception {
+public:
+    explicit Error(QString text);
+    const char* what() const noexcept override;
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+//! A reply with status 400 or above.
+class ApiException : public Error {
+public:
+    ApiException(int status, QString code, QString message);
+    const int status;
+    const QString code;
+    const QString message;
+};
+
+//! A bad address, a body that is not valid JSON or not valid in its charset.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+//! A reply whose JSON does not have the record's shape.
+class RecordError : public Error {
+public:
+    using Error::Error;
+};
+
+//! No reply head within the request's limit.
+class TimeoutError : public Error {
+public:
+    using Error::Error;
+};
+
+//! Name not resolved, connection refused or reset, TLS failure.
+class ConnectionError : public Error {
+public:
+    using Error::Error;
+};
+
+//! The secure key store or the preferences store failed.
+class StoreError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace kestrolan
