@@ -8,11 +8,14 @@ Error::Error(QString text)
 {
 }
 
-const char* Error::what() const noexcept { return m_utf8.constData(); }
+const char* Error::what() const noexcept
+{
+    return m_utf8.constData();
+}
 
 ApiException::ApiException(int status, QString code, QString message)
     : Error(QStringLiteral("ApiException(") + QString::number(status) + QStringLiteral(", ") + code
-          + QStringLiteral("): ") + message)
+        + QStringLiteral("): ") + message)
     , status(status)
     , code(std::move(code))
     , message(std::move(message))

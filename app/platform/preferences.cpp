@@ -8,14 +8,17 @@ namespace kestrolan {
 
 namespace {
 
-    QSettings settings() { return QSettings(QStringLiteral("Kestrolan"), QStringLiteral("Kestrolan")); }
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Kestrolan"), QStringLiteral("Kestrolan"));
+}
 
-    void sync(QSettings& store)
-    {
-        store.sync();
-        if (store.status() != QSettings::NoError)
-            throw StoreError(QStringLiteral("The preferences could not be written"));
-    }
+void sync(QSettings& store)
+{
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw StoreError(QStringLiteral("The preferences could not be written"));
+}
 
 } // namespace
 
@@ -72,10 +75,19 @@ std::optional<bool> MemoryPreferences::flag(const QString& key) const
     return found->toBool();
 }
 
-void MemoryPreferences::setText(const QString& key, const QString& value) { values.insert(key, value); }
+void MemoryPreferences::setText(const QString& key, const QString& value)
+{
+    values.insert(key, value);
+}
 
-void MemoryPreferences::setFlag(const QString& key, bool value) { values.insert(key, value); }
+void MemoryPreferences::setFlag(const QString& key, bool value)
+{
+    values.insert(key, value);
+}
 
-void MemoryPreferences::remove(const QString& key) { values.remove(key); }
+void MemoryPreferences::remove(const QString& key)
+{
+    values.remove(key);
+}
 
 } // namespace kestrolan

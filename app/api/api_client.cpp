@@ -1,0 +1,231 @@
+#include "api/api_client.h"
+
+#include "api/errors.h"
+#include "api/http_body.h"
+#include "api/json_fields.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+
+namespace kestrolan {
+
+namespace {
+
+// A path piece from outside must never change which endpoint a request reaches, so each
+// one is sent as a single encoded segment. Plain ids come out unchanged.
+QString segment(const QString& piece)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(piece));
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Qt reports HTTP error statuses through these error ranges; every other error means no
+// usable reply arrived.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return error == QNetworkReply::NoError || (code > 200 && code < 300)
+        || (code > 400 && code < 500);
+}
+
+QString textOf(const nlohmann::json& value)
+{
+    return value.is_string() ? json::text(value) : QString::fromStdString(value.dump());
+}
+
+ApiException apiException(int status, const std::optional<nlohmann::json>& value)
+{
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& object = value && value->is_object() ? *value : empty;
+    const auto code = object.find("code");
+    const auto message = object.find("message");
+    const bool hasCode = code != object.end() && !code->is_null();
+    const bool hasMessage = message != object.end() && !message->is_null();
+    return ApiException(status,
+        hasCode ? textOf(*code) : QStringLiteral("HTTP_") + QString::number(status),
+        hasMessage ? textOf(*message) : QString());
+}
+
+const nlohmann::json& replyObject(const std::optional<nlohmann::json>& value)
+{
+    if (!value || !value->is_object())
+        throw RecordError(QStringLiteral("The reply is not an object"));
+    return *value;
+}
+
+} // namespace
+
+ApiClient::ApiClient(QObject* parent)
+    : QObject(parent)
+    , m_baseUrl(QStringLiteral(KESTROLAN_DEFAULT_SERVER_URL))
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
+    QByteArray method, QString path, std::optional<nlohmann::ordered_json> body)
+{
+    const QUrl url(m_baseUrl + path, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        throw FormatError(QStringLiteral("Not a valid address: ") + m_baseUrl + path);
+
+    QNetworkRequest request(url);
+    request.setRawHeader("content-type", "application/json");
+    request.setRawHeader("accept", "application/json");
+    if (m_token)
+        request.setRawHeader("authorization", "Bearer " + m_token->toUtf8());
+    request.setMaximumRedirectsAllowed(5);
+    const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+
+    QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
+    // The limit covers connecting, sending and the server's time to answer; the body may
+    // then take as long as it takes.
+    bool timedOut = false;
+    QTimer headLimit;
+    headLimit.setSingleShot(true);
+    QObject::connect(&headLimit, &QTimer::timeout, reply, [&timedOut, reply]() {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headLimit, &QTimer::stop);
+    headLimit.start(m_headTimeout);
+
+    co_await qCoro(reply.data()).waitForFinished();
+    if (!reply)
+        throw ConnectionError(QStringLiteral("The request was dropped"));
+    const auto release = qScopeGuard([&reply]() { reply->deleteLater(); });
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut)
+        throw TimeoutError(QStringLiteral("No reply from the server in time"));
+    if (!status.isValid() || !isHttpStatusError(reply->error()))
+        throw ConnectionError(reply->errorString());
+
+    const QString text = decodeBody(reply->readAll(), reply->rawHeader("content-type"));
+    std::optional<nlohmann::json> value = parseBody(text);
+    if (status.toInt() >= 400)
+        throw apiException(status.toInt(), value);
+    co_return value;
+}
+
+QCoro::Task<DeviceMe> ApiClient::me()
+{
+    const auto value = co_await send("GET", QStringLiteral("/v1/device/me"), std::nullopt);
+    co_return DeviceMe::fromJson(replyObject(value));
+}
+
+QCoro::Task<std::vector<Call>> ApiClient::activeCalls()
+{
+    const auto value
+        = co_await send("GET", QStringLiteral("/v1/device/calls/active"), std::nullopt);
+    if (!value || !value->is_array())
+        throw RecordError(QStringLiteral("The reply is not a list"));
+    co_return json::objects(*value, "calls", Call::fromJson);
+}
+
+QCoro::Task<Call> ApiClient::createCall(
+    QString callTypeId, QString clientRequestId, std::optional<QString> targetLocationId)
+{
+    nlohmann::ordered_json body;
+    body["callTypeId"] = utf8(callTypeId);
+    body["clientRequestId"] = utf8(clientRequestId);
+    if (targetLocationId)
+        body["targetLocationId"] = utf8(*targetLocationId);
+    const auto value = co_await send("POST", QStringLiteral("/v1/device/calls"), body);
+    co_return Call::fromJson(replyObject(value));
+}
+
+QCoro::Task<Call> ApiClient::act(QString callId, QString action)
+{
+    const QString path = QStringLiteral("/v1/device/calls/") + segment(callId) + QLatin1Char('/')
+        + segment(action);
+    const auto value = co_await send("POST", path, std::nullopt);
+    co_return Call::fromJson(replyObject(value));
+}
+
+QCoro::Task<Call> ApiClient::stationAction(QString callId, bool finish)
+{
+    const QString path = QStringLiteral("/v1/device/calls/") + segment(callId)
+        + (finish ? QStringLiteral("/station/finish") : QStringLiteral("/station/dismiss"));
+    const auto value = co_await send("POST", path, std::nullopt);
+    co_return Call::fromJson(replyObject(value));
+}
+
+QCoro::Task<Operator> ApiClient::operatorLogin(
+    std::optional<QString> cardNo, std::optional<QString> employeeNo, std::optional<QString> pin)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (cardNo)
+        body["cardNo"] = utf8(*cardNo);
+    if (employeeNo)
+        body["employeeNo"] = utf8(*employeeNo);
+    if (pin && !pin->isEmpty())
+        body["pin"] = utf8(*pin);
+    const auto value = co_await send("POST", QStringLiteral("/v1/device/operator/login"), body);
+    co_return Operator::fromJson(replyObject(value));
+}
+
+QCoro::Task<> ApiClient::operatorLogout()
+{
+    co_await send("POST", QStringLiteral("/v1/device/operator/logout"), std::nullopt);
+}
+
+QCoro::Task<SetupOptions> ApiClient::connectOptions(QString code, QString password)
+{
+    nlohmann::ordered_json body;
+    body["code"] = utf8(code);
+    body["password"] = utf8(password);
+    const auto value = co_await send("POST", QStringLiteral("/v1/device/connect/options"), body);
+    co_return SetupOptions::fromJson(replyObject(value));
+}
+
+QCoro::Task<QString> ApiClient::connect(
+    Assignment assignment, QString code, QString name, QString password, QString platform)
+{
+    nlohmann::ordered_json body;
+    body["code"] = utf8(code);
+    body["password"] = utf8(password);
+    body["assignment"] = assignment.toJson();
+    body["platform"] = utf8(platform);
+    body["name"] = utf8(name);
+    const auto value = co_await send("POST", QStringLiteral("/v1/device/connect"), body);
+    co_return json::requiredText(replyObject(value), "deviceToken");
+}
+
+QCoro::Task<SetupOptions> ApiClient::settings(QString password)
+{
+    nlohmann::ordered_json body;
+    body["password"] = utf8(password);
+    const auto value = co_await send("POST", QStringLiteral("/v1/device/settings"), body);
+    co_return SetupOptions::fromJson(replyObject(value));
+}
+
+QCoro::Task<> ApiClient::updateAssignment(Assignment assignment, QString name, QString password)
+{
+    nlohmann::ordered_json body;
+    body["password"] = utf8(password);
+    body["assignment"] = assignment.toJson();
+    if (!name.isEmpty())
+        body["name"] = utf8(name);
+    co_await send("PUT", QStringLiteral("/v1/device/assignment"), body);
+}
+
+QCoro::Task<> ApiClient::disconnect()
+{
+    co_await send("DELETE", QStringLiteral("/v1/device"), std::nullopt);
+}
+
+} // namespace kestrolan

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "api/models.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace kestrolan {
+
+//! The one client of the device API. Every operation frames its request the same way, fails
+//! with `ApiException` for replies of status 400 and above, and reads the reply into a record.
+//! `baseUrl` and `token` are read when a request starts. The operations are virtual so that
+//! tests can stand in for the server.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ApiClient(QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    QString baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
+    std::optional<QString> token() const { return m_token; }
+    void setToken(std::optional<QString> token) { m_token = std::move(token); }
+
+    //! How long a request may wait for the reply's status and headers.
+    void setHeadTimeout(std::chrono::milliseconds limit) { m_headTimeout = limit; }
+
+    virtual QCoro::Task<DeviceMe> me();
+    virtual QCoro::Task<std::vector<Call>> activeCalls();
+    virtual QCoro::Task<Call> createCall(
+        QString callTypeId, QString clientRequestId, std::optional<QString> targetLocationId);
+    virtual QCoro::Task<Call> act(QString callId, QString action);
+    virtual QCoro::Task<Call> stationAction(QString callId, bool finish);
+    virtual QCoro::Task<Operator> operatorLogin(std::optional<QString> cardNo,
+        std::optional<QString> employeeNo, std::optional<QString> pin);
+    virtual QCoro::Task<> operatorLogout();
+    virtual QCoro::Task<SetupOptions> connectOptions(QString code, QString password);
+    //! Pairs the device; yields the device token.
+    virtual QCoro::Task<QString> connect(
+        Assignment assignment, QString code, QString name, QString password, QString platform);
+    virtual QCoro::Task<SetupOptions> settings(QString password);
+    virtual QCoro::Task<> updateAssignment(Assignment assignment, QString name, QString password);
+    virtual QCoro::Task<> disconnect();
+
+    // QObject's own connect and disconnect stay reachable next to the operations above.
+    using QObject::connect;
+    using QObject::disconnect;
+
+protected:
+    //! Sends one request and yields the parsed reply body (nothing for an empty body).
+    QCoro::Task<std::optional<nlohmann::json>> send(
+        QByteArray method, QString path, std::optional<nlohmann::ordered_json> body);
+
+private:
+    QString m_baseUrl;
+    std::optional<QString> m_token;
+    std::chrono::milliseconds m_headTimeout { std::chrono::seconds(15) };
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace kestrolan

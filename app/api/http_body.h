@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace kestrolan {
+
+//! Decodes a reply body by its content type: UTF-8 for application/json without a charset;
+//! by the charset when it names UTF-8, ISO-8859-1 or US-ASCII (any registered alias);
+//! ISO-8859-1 otherwise. Bytes invalid in that charset throw `FormatError`.
+QString decodeBody(const QByteArray& body, const QByteArray& contentType);
+
+//! Nothing for an empty text, otherwise any JSON value. Throws `FormatError` if not JSON.
+std::optional<nlohmann::json> parseBody(const QString& text);
+
+} // namespace kestrolan
