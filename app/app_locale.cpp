@@ -1,0 +1,74 @@
+#include "app_locale.h"
+
+#include "api/errors.h"
+#include "l10n/app_localizations.h"
+
+#include <algorithm>
+
+namespace kestrolan {
+
+namespace {
+
+const QString localeKey = QStringLiteral("locale");
+
+bool isOffered(const QString& code)
+{
+    const auto& languages = AppLocale::offered();
+    return std::any_of(languages.begin(), languages.end(),
+        [&](const AppLocale::Language& language) { return language.code == code; });
+}
+
+} // namespace
+
+const std::vector<AppLocale::Language>& AppLocale::offered()
+{
+    static const std::vector<Language> languages {
+        { QStringLiteral("tr"), QStringLiteral("Türkçe") },
+        { QStringLiteral("en"), QStringLiteral("English") },
+        { QStringLiteral("de"), QStringLiteral("Deutsch") },
+        { QStringLiteral("fr"), QStringLiteral("Français") },
+        { QStringLiteral("es"), QStringLiteral("Español") },
+    };
+    return languages;
+}
+
+AppLocale::AppLocale(Preferences& preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+}
+
+void AppLocale::load()
+{
+    std::optional<QString> stored;
+    try {
+        stored = m_preferences.text(localeKey);
+    } catch (const StoreError&) {
+        // The language is a convenience: an unreadable store must not keep the device from
+        // starting, and the system languages are a sound default.
+        return;
+    }
+    if (stored && isOffered(*stored))
+        change(stored);
+}
+
+void AppLocale::set(std::optional<QString> language)
+{
+    if (language && !isOffered(*language))
+        throw UnsupportedLanguageError(QStringLiteral("No interface language ") + *language);
+    change(language);
+    if (language)
+        m_preferences.setText(localeKey, *language);
+    else
+        m_preferences.remove(localeKey);
+}
+
+void AppLocale::change(std::optional<QString> language)
+{
+    if (language == m_current)
+        return;
+    m_current = std::move(language);
+    Q_EMIT changed();
+}
+
+} // namespace kestrolan

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+
+namespace kestrolan {
+
+class AppLocalizationsTr final : public AppLocalizations {
+public:
+    KESTROLAN_APP_LOCALIZATIONS_OVERRIDES
+};
+
+} // namespace kestrolan
