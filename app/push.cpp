@@ -1,0 +1,9 @@
+#include "push.h"
+
+namespace kestrolan {
+
+void Push::clear()
+{
+}
+
+} // namespace kestrolan
