@@ -29,15 +29,6 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-// Qt reports HTTP error statuses through these error ranges; every other error means no
-// usable reply arrived.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return error == QNetworkReply::NoError || (code > 200 && code < 300)
-        || (code > 400 && code < 500);
-}
-
 QString textOf(const nlohmann::json& value)
 {
     return value.is_string() ? json::text(value) : QString::fromStdString(value.dump());
@@ -111,7 +102,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut)
         throw TimeoutError(QStringLiteral("No reply from the server in time"));
-    if (!status.isValid() || !isHttpStatusError(reply->error()))
+    if (!isHttpReply(*reply))
         throw ConnectionError(reply->errorString());
 
     const QString text = decodeBody(reply->readAll(), reply->rawHeader("content-type"));

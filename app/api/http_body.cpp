@@ -3,6 +3,7 @@
 #include "api/errors.h"
 
 #include <QList>
+#include <QNetworkReply>
 #include <QStringDecoder>
 
 namespace kestrolan {
@@ -74,6 +75,15 @@ QString decodeBody(const QByteArray& body, const QByteArray& contentType)
     if (decoder.hasError())
         throw FormatError(QStringLiteral("The reply is not valid UTF-8"));
     return text;
+}
+
+bool isHttpReply(const QNetworkReply& reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    // Qt reports HTTP error statuses with codes above 200; the codes below are failures of
+    // the connection or the proxy, such as a reply cut off in the middle of its body.
+    return reply.error() == QNetworkReply::NoError || int(reply.error()) > 200;
 }
 
 std::optional<nlohmann::json> parseBody(const QString& text)

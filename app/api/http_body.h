@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+class QNetworkReply;
+
 namespace kestrolan {
 
 //! Decodes a reply body by its content type: UTF-8 for application/json without a charset;
@@ -15,5 +17,9 @@ QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 
 //! Nothing for an empty text, otherwise any JSON value. Throws `FormatError` if not JSON.
 std::optional<nlohmann::json> parseBody(const QString& text);
+
+//! Whether a finished reply carries an HTTP status from the server, as opposed to a failure
+//! to connect, a TLS failure, an abort or a connection lost before the reply completed.
+bool isHttpReply(const QNetworkReply& reply);
 
 } // namespace kestrolan

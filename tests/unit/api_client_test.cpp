@@ -1,0 +1,341 @@
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "support/await.h"
+#include "support/scripted_http_server.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace kestrolan;
+using namespace kestrolan::test;
+using namespace std::chrono_literals;
+
+using Operation = std::function<QCoro::Task<>(ApiClient&)>;
+Q_DECLARE_METATYPE(Operation)
+
+namespace {
+
+const QByteArray callJson = R"({"id":"c1","locationId":"l1","locationName":"Dock 1",
+    "callTypeId":"t1","callTypeName":"Pallet","callTypeColor":"FF9800","priority":10,
+    "status":"pending","createdAt":"2026-12-15T08:00:00Z"})";
+const QByteArray optionsJson = R"({"project":{"name":"Plant"},"locations":[],"forklifts":[]})";
+
+template <typename Make> Operation op(Make make)
+{
+    return [make](ApiClient& api) -> QCoro::Task<> { co_await make(api); };
+}
+
+ScriptedReply json(int status, QByteArray body, QByteArray contentType = "application/json")
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+} // namespace
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requestFraming_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("me") << op([](ApiClient& a) {
+            return a.me();
+        }) << QByteArray(R"({"deviceId":"d","name":"n","project":{"name":"p"},"callTypes":[]})")
+                            << QByteArray("GET") << QByteArray("/api/v1/device/me") << QByteArray();
+        QTest::newRow("active calls")
+            << op([](ApiClient& a) { return a.activeCalls(); }) << QByteArray("[]")
+            << QByteArray("GET") << QByteArray("/api/v1/device/calls/active") << QByteArray();
+        QTest::newRow("create with target")
+            << op([](ApiClient& a) { return a.createCall("t1", "u-1", QStringLiteral("l2")); })
+            << callJson << QByteArray("POST") << QByteArray("/api/v1/device/calls")
+            << QByteArray(R"({"callTypeId":"t1","clientRequestId":"u-1","targetLocationId":"l2"})");
+        QTest::newRow("create without target")
+            << op([](ApiClient& a) { return a.createCall("t1", "u-1", std::nullopt); }) << callJson
+            << QByteArray("POST") << QByteArray("/api/v1/device/calls")
+            << QByteArray(R"({"callTypeId":"t1","clientRequestId":"u-1"})");
+        QTest::newRow("act") << op([](ApiClient& a) { return a.act("c1", "accept"); }) << callJson
+                             << QByteArray("POST") << QByteArray("/api/v1/device/calls/c1/accept")
+                             << QByteArray();
+        QTest::newRow("act with hostile pieces")
+            << op([](ApiClient& a) { return a.act("../../x?y", "cancel/../../z"); }) << callJson
+            << QByteArray("POST")
+            << QByteArray("/api/v1/device/calls/..%2F..%2Fx%3Fy/cancel%2F..%2F..%2Fz")
+            << QByteArray();
+        QTest::newRow("station finish")
+            << op([](ApiClient& a) { return a.stationAction("c1", true); }) << callJson
+            << QByteArray("POST") << QByteArray("/api/v1/device/calls/c1/station/finish")
+            << QByteArray();
+        QTest::newRow("station dismiss")
+            << op([](ApiClient& a) { return a.stationAction("c1", false); }) << callJson
+            << QByteArray("POST") << QByteArray("/api/v1/device/calls/c1/station/dismiss")
+            << QByteArray();
+        QTest::newRow("operator by card, empty pin")
+            << op([](ApiClient& a) {
+                   return a.operatorLogin(QStringLiteral("0042"), std::nullopt, QString());
+               })
+            << QByteArray(R"({"id":"o","name":"Ana","employeeNo":"7"})") << QByteArray("POST")
+            << QByteArray("/api/v1/device/operator/login") << QByteArray(R"({"cardNo":"0042"})");
+        QTest::newRow("operator by number and pin") << op([](ApiClient& a) {
+            return a.operatorLogin(std::nullopt, QStringLiteral("7"), QStringLiteral("1234"));
+        }) << QByteArray(R"({"id":"o","name":"Ana","employeeNo":"7"})")
+                                                    << QByteArray("POST")
+                                                    << QByteArray("/api/v1/device/operator/login")
+                                                    << QByteArray(
+                                                           R"({"employeeNo":"7","pin":"1234"})");
+        QTest::newRow("operator logout, empty reply")
+            << op([](ApiClient& a) { return a.operatorLogout(); }) << QByteArray()
+            << QByteArray("POST") << QByteArray("/api/v1/device/operator/logout") << QByteArray();
+        QTest::newRow("connect options")
+            << op([](ApiClient& a) { return a.connectOptions("ABCD-1234", "secret"); })
+            << optionsJson << QByteArray("POST") << QByteArray("/api/v1/device/connect/options")
+            << QByteArray(R"({"code":"ABCD-1234","password":"secret"})");
+        QTest::newRow("connect")
+            << op([](ApiClient& a) {
+                   return a.connect(
+                       { DeviceKind::forklift, "f1" }, "ABCD-1234", "Truck", "secret", "windows");
+               })
+            << QByteArray(R"({"deviceToken":"tok"})") << QByteArray("POST")
+            << QByteArray("/api/v1/device/connect")
+            << QByteArray(
+                   R"({"code":"ABCD-1234","password":"secret","assignment":{"kind":"forklift","forkliftId":"f1"},"platform":"windows","name":"Truck"})");
+        QTest::newRow("settings") << op([](ApiClient& a) { return a.settings("secret"); })
+                                  << optionsJson << QByteArray("POST")
+                                  << QByteArray("/api/v1/device/settings")
+                                  << QByteArray(R"({"password":"secret"})");
+        QTest::newRow("assignment without name")
+            << op([](ApiClient& a) {
+                   return a.updateAssignment({ DeviceKind::board, {} }, {}, "secret");
+               })
+            << QByteArray() << QByteArray("PUT") << QByteArray("/api/v1/device/assignment")
+            << QByteArray(R"({"password":"secret","assignment":{"kind":"board"}})");
+        QTest::newRow("assignment with name")
+            << op([](ApiClient& a) {
+                   return a.updateAssignment({ DeviceKind::location, "l1" }, "Dock", "secret");
+               })
+            << QByteArray() << QByteArray("PUT") << QByteArray("/api/v1/device/assignment")
+            << QByteArray(
+                   R"({"password":"secret","assignment":{"kind":"location","locationId":"l1"},"name":"Dock"})");
+        QTest::newRow("disconnect")
+            << op([](ApiClient& a) { return a.disconnect(); }) << QByteArray()
+            << QByteArray("DELETE") << QByteArray("/api/v1/device") << QByteArray();
+    }
+
+    void requestFraming()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QByteArray, reply);
+        ScriptedHttpServer server;
+        server.enqueue(json(200, reply));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl() + QStringLiteral("/api"));
+        api.setToken(QStringLiteral("tok-1"));
+
+        const auto outcome = await(operation(api));
+
+        QVERIFY(outcome.ok());
+        QCOMPARE(server.requests().size(), 1);
+        const RecordedRequest& request = server.requests().first();
+        QTEST(request.method, "method");
+        QTEST(request.target, "target");
+        QTEST(request.body, "body");
+    }
+
+    void headersInOrderWithoutCharset_data()
+    {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<QByteArrayList>("expected");
+        QTest::newRow("paired") << std::optional<QString>(QStringLiteral("tok-1"))
+                                << QByteArrayList { "content-type", "accept", "authorization" };
+        QTest::newRow("unpaired") << std::optional<QString>()
+                                  << QByteArrayList { "content-type", "accept" };
+    }
+
+    void headersInOrderWithoutCharset()
+    {
+        QFETCH(std::optional<QString>, token);
+        QFETCH(QByteArrayList, expected);
+        ScriptedHttpServer server;
+        server.enqueue(json(200, {}));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setToken(token);
+
+        QVERIFY(await(api.operatorLogout()).ok());
+
+        const RecordedRequest& request = server.requests().first();
+        QByteArrayList ours;
+        for (const auto& [name, value] : request.headers) {
+            if (expected.contains(name))
+                ours.append(name);
+        }
+        QCOMPARE(ours, expected);
+        QCOMPARE(request.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(request.header("accept"), QByteArray("application/json"));
+        QCOMPARE(
+            request.header("authorization"), token ? QByteArray("Bearer tok-1") : QByteArray());
+    }
+
+    void errorReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("empty 404") << 404 << QByteArray() << QByteArray() << "HTTP_404"
+                                   << "";
+        QTest::newRow("code and message")
+            << 409 << QByteArray("application/json")
+            << QByteArray(R"({"code":"FORKLIFT_BUSY","message":"Busy"})") << "FORKLIFT_BUSY"
+            << "Busy";
+        QTest::newRow("numeric code")
+            << 400 << QByteArray("application/json") << QByteArray(R"({"code":7})") << "7"
+            << "";
+        QTest::newRow("null code and message")
+            << 502 << QByteArray("application/json")
+            << QByteArray(R"({"code":null,"message":null})") << "HTTP_502"
+            << "";
+        QTest::newRow("array body")
+            << 422 << QByteArray("application/json") << QByteArray("[1,2]") << "HTTP_422"
+            << "";
+        QTest::newRow("latin-1 by charset")
+            << 400 << QByteArray("application/json; charset=ISO-8859-1")
+            << QByteArray("{\"code\":\"X\",\"message\":\"Gr\xFC\xDF\"}") << "X"
+            << "Grüß";
+        QTest::newRow("quoted utf-8 charset")
+            << 400 << QByteArray("application/json; charset=\"utf-8\"")
+            << QByteArray("{\"code\":\"X\",\"message\":\"Gr\xC3\xBC\xC3\x9F\"}") << "X"
+            << "Grüß";
+        QTest::newRow("no charset outside json is latin-1")
+            << 400 << QByteArray("text/plain")
+            << QByteArray("{\"code\":\"X\",\"message\":\"\xC3\xBC\"}") << "X"
+            << "Ã¼";
+        QTest::newRow("unknown charset is latin-1")
+            << 400 << QByteArray("application/json; charset=koi8-r")
+            << QByteArray("{\"code\":\"X\",\"message\":\"\xFC\"}") << "X"
+            << "ü";
+    }
+
+    void errorReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        ScriptedHttpServer server;
+        server.enqueue(json(status, body, contentType));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+
+        const auto failure = await(api.me()).errorAs<ApiException>();
+
+        QVERIFY(failure);
+        QCOMPARE(failure->status, status);
+        QCOMPARE(failure->code, code);
+        QCOMPARE(failure->message, message);
+        QCOMPARE(failure->text(),
+            QStringLiteral("ApiException(%1, %2): %3").arg(status).arg(code, message));
+    }
+
+    void malformedReplies_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("html error page")
+            << json(500, "<html><body>Oops</body></html>", "text/html") << "FormatError";
+        QTest::newRow("invalid utf-8") << json(200, "{\"a\":\"\xC3\x28\"}") << "FormatError";
+        QTest::newRow("non-ascii in us-ascii")
+            << json(200, "{\"a\":\"\xE9\"}", "application/json; charset=us-ascii") << "FormatError";
+        QTest::newRow("empty body for a record") << json(200, {}) << "RecordError";
+        QTest::newRow("array for a record") << json(200, "[]") << "RecordError";
+        QTest::newRow("record of the wrong shape")
+            << json(200, R"({"deviceId":1})") << "RecordError";
+    }
+
+    void malformedReplies()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, failure);
+        ScriptedHttpServer server;
+        server.enqueue(reply);
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+
+        const auto outcome = await(api.me());
+
+        QVERIFY(!outcome.ok());
+        if (failure == QLatin1String("FormatError"))
+            QVERIFY(outcome.errorAs<FormatError>());
+        else
+            QVERIFY(outcome.errorAs<RecordError>());
+        QVERIFY(!outcome.errorAs<ApiException>());
+    }
+
+    void anyJsonValueIsAcceptedWhereNothingIsRead()
+    {
+        ScriptedHttpServer server;
+        server.enqueue(json(200, "\"done\""));
+        server.enqueue(json(200, "42"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        QVERIFY(await(api.disconnect()).ok());
+        QVERIFY(await(api.operatorLogout()).ok());
+    }
+
+    void headTimeOutButNoLimitOnTheBody()
+    {
+        ScriptedHttpServer server;
+        ScriptedReply silent;
+        silent.silent = true;
+        server.enqueue(silent);
+        ScriptedReply slowBody = json(200, "[]");
+        slowBody.bodyDelayMs = 600;
+        server.enqueue(slowBody);
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setHeadTimeout(300ms);
+
+        QVERIFY(await(api.activeCalls()).errorAs<TimeoutError>());
+        QVERIFY(await(api.activeCalls()).ok());
+    }
+
+    void connectionFailures()
+    {
+        ApiClient api;
+        api.setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+        QVERIFY(await(api.me()).errorAs<ConnectionError>());
+
+        api.setBaseUrl(QStringLiteral("not an address"));
+        QVERIFY(await(api.me()).errorAs<FormatError>());
+    }
+
+    void clientStateSurvivesFailures()
+    {
+        ScriptedHttpServer server;
+        server.enqueue(json(401, R"({"code":"UNAUTHORIZED"})"));
+        server.enqueue(json(200, "[]"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setToken(QStringLiteral("tok"));
+        QVERIFY(await(api.activeCalls()).errorAs<ApiException>());
+        QVERIFY(await(api.activeCalls()).ok());
+        QCOMPARE(server.requests().last().header("authorization"), QByteArray("Bearer tok"));
+    }
+};
+
+Q_DECLARE_METATYPE(ScriptedReply)
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "api_client_test.moc"
