@@ -57,3 +57,5 @@ private:
 };
 
 } // namespace kestrolan::test
+
+Q_DECLARE_METATYPE(kestrolan::test::ScriptedReply)

@@ -336,6 +336,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(ScriptedReply)
 QTEST_GUILESS_MAIN(ApiClientTest)
 #include "api_client_test.moc"
