@@ -23,6 +23,11 @@ constexpr int maxCountedAttempt = 16;
 // close properly, and deletes itself.
 void retire(QWebSocket* socket)
 {
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     socket->setParent(nullptr);
     QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(5s, socket, [socket] {

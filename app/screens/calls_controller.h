@@ -1,0 +1,66 @@
+#pragma once
+
+#include "api/models.h"
+#include "platform/clock.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrolan {
+
+class ApiClient;
+class Realtime;
+
+// Keeps the facility's active calls current on location and forklift devices: fetched at
+// start, every 30 s, after every realtime event and whenever a screen asks, with at most one
+// fetch in flight. `changed()` tells the screens to redraw, also after a failed fetch.
+class CallsController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds refreshPeriod { 30 };
+
+    // Nothing starts here. `onOffered` may be empty (devices that do not alert).
+    CallsController(ApiClient& api, std::unique_ptr<Realtime> realtime,
+        std::function<void()> onOffered, std::function<void()> onOperatorRequired,
+        Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~CallsController() override;
+
+    // Listens to the channel, connects it, starts the timer and fetches once.
+    void start();
+    // Completes when the fetch it started has finished, or at once when a running fetch will
+    // fetch once more for it. Never fails: a failure keeps the list and still notifies.
+    QCoro::Task<> refresh();
+    // Stops the timer and the channel. A fetch still running completes without notifying.
+    void dispose();
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    bool connected() const { return m_connected; }
+    ApiClient& api() const { return m_api; }
+    const std::function<void()>& onOperatorRequired() const { return m_onOperatorRequired; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void onChange(const QString& name);
+    void notify();
+
+    ApiClient& m_api;
+    std::unique_ptr<Realtime> m_realtime;
+    std::function<void()> m_onOffered;
+    std::function<void()> m_onOperatorRequired;
+    std::unique_ptr<Timer> m_timer;
+    std::vector<Call> m_calls;
+    bool m_connected = false;
+    bool m_busy = false;
+    bool m_again = false;
+    bool m_started = false;
+    bool m_disposed = false;
+};
+
+} // namespace kestrolan
