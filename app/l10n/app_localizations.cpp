@@ -54,7 +54,7 @@ const AppLocalizations& lookupAppLocalizations(const QLocale& locale)
     const AppLocalizations* catalogue = catalogueOf(QLocale::languageToCode(locale.language()));
     if (!catalogue)
         throw UnsupportedLanguageError(
-            QStringLiteral("No message catalogue for the locale ") + locale.bcp47Name());
+            QStringLiteral("No message catalogue for the locale ") + locale.name());
     return *catalogue;
 }
 
