@@ -19,12 +19,6 @@ LanguageSwitch::LanguageSwitch(
         [this] { apply(resolveLanguage(m_choice.current(), m_systemLanguages)); });
 }
 
-LanguageSwitch::~LanguageSwitch()
-{
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
-}
-
 void LanguageSwitch::apply(const QString& language)
 {
     // Going back to the system language may land on the language already in effect; nothing
@@ -40,17 +34,15 @@ void LanguageSwitch::apply(const QString& language)
         = translator->load(QStringLiteral(":/assets/translations/qtbase_") + language)
         && !translator->isEmpty();
 
-    // Installing and removing a translator each announce a LanguageChange; when neither
-    // happens (no translator before, none now), the catalogue still changed with the locale.
-    bool announced = false;
-    if (m_translator)
-        announced = QCoreApplication::removeTranslator(m_translator.get());
+    // A translator leaves the application when it is destroyed; leaving and joining each announce
+    // a LanguageChange. Only with none before and none now (English, which is Qt's source
+    // language) must the change be announced here, for the catalogue's sake.
+    const bool hadTranslator = m_translator != nullptr;
     m_translator.reset();
     if (translated) {
-        announced = QCoreApplication::installTranslator(translator.get()) || announced;
+        QCoreApplication::installTranslator(translator.get());
         m_translator = std::move(translator);
-    }
-    if (!announced) {
+    } else if (!hadTranslator) {
         QEvent event(QEvent::LanguageChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
     }

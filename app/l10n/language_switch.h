@@ -24,7 +24,6 @@ public:
     // preferred first.
     explicit LanguageSwitch(const AppLocale& choice,
         QStringList systemLanguages = QLocale::system().uiLanguages(), QObject* parent = nullptr);
-    ~LanguageSwitch() override;
 
     // The code of the language in effect.
     QString language() const { return m_language; }

@@ -67,6 +67,8 @@ void LanguageButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    else if (event->type() == QEvent::PaletteChange)
+        setIcon(globeIcon(palette().color(QPalette::ButtonText)));
     QToolButton::changeEvent(event);
 }
 
