@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace kestrolan::sim {
+
+using Micros = std::chrono::sys_time<std::chrono::microseconds>;
+
+// The simulator's notion of "now". Tests start it at a chosen instant, freeze it, and move
+// it forward, so that lateness, today's figures and lockouts need no real waiting.
+class SimClock {
+public:
+    Micros now() const;
+    void startAt(Micros instant);
+    void setFrozen(bool frozen);
+    bool frozen() const { return m_frozen.has_value(); }
+    void advance(std::chrono::microseconds by);
+
+private:
+    std::chrono::microseconds m_offset { 0 };
+    std::optional<Micros> m_frozen;
+};
+
+// ISO 8601 in UTC with six fraction digits, the way the server writes every timestamp.
+QString formatTimestamp(Micros instant);
+std::optional<Micros> parseTimestamp(const QString& text);
+
+// Midnight of the local day that holds `instant`: "today" for the day's figures.
+Micros startOfLocalDay(Micros instant);
+
+} // namespace kestrolan::sim

@@ -1,0 +1,160 @@
+#include "core/control_api.h"
+
+#include "core/body_fields.h"
+
+namespace kestrolan::sim {
+
+namespace {
+
+std::optional<QStringList> deviceList(const nlohmann::json& body)
+{
+    if (!body.is_object() || !body.contains("deviceIds") || body["deviceIds"].is_null())
+        return std::nullopt;
+    if (!body["deviceIds"].is_array())
+        throw validationFailed(QStringLiteral("deviceIds must be an array of texts."));
+    QStringList ids;
+    for (const auto& id : body["deviceIds"]) {
+        if (!id.is_string())
+            throw validationFailed(QStringLiteral("deviceIds must be an array of texts."));
+        ids.append(QString::fromStdString(id.get<std::string>()));
+    }
+    return ids;
+}
+
+const Json ok { { "ok", true } };
+
+} // namespace
+
+HttpReply ControlApi::handle(const HttpRequest& request)
+{
+    // The control API can read the device password and rewrite the server's state: it
+    // answers only on this machine, whatever address the simulator listens on.
+    if (!request.peer.isLoopback())
+        return HttpReply::error(
+            404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such endpoint."));
+    try {
+        nlohmann::json body = nullptr;
+        if (!request.body.trimmed().isEmpty()) {
+            body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            if (body.is_discarded())
+                throw validationFailed(QStringLiteral("The request body is not valid JSON."));
+        }
+        QStringList parts = request.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        parts.removeFirst();
+        return route(request, parts, body);
+    } catch (const ApiError& e) {
+        return HttpReply::error(e.status, e.code, e.message);
+    } catch (const nlohmann::json::exception&) {
+        return HttpReply::error(400, QStringLiteral("VALIDATION_FAILED"),
+            QStringLiteral("A value has the wrong type."));
+    }
+}
+
+Json ControlApi::clockJson() const
+{
+    return { { "now", str(formatTimestamp(m_clock.now())) }, { "frozen", m_clock.frozen() } };
+}
+
+HttpReply ControlApi::route(
+    const HttpRequest& request, const QStringList& p, const nlohmann::json& body)
+{
+    const QByteArray& method = request.method;
+    const QString first = p.value(0);
+    const QString second = p.value(1);
+
+    if (first == QLatin1String("state") && method == "GET") {
+        Json state = m_engine.snapshot();
+        state["devicePassword"] = str(m_engine.devicePassword());
+        state["realtime"] = m_realtime.sessions();
+        state["clock"] = clockJson();
+        return HttpReply::json(200, state);
+    }
+    if (first == QLatin1String("requests")) {
+        if (method == "DELETE") {
+            m_traffic.clearLog();
+            return HttpReply::json(200, ok);
+        }
+        const qint64 since = request.query().queryItemValue(QStringLiteral("since")).toLongLong();
+        return HttpReply::json(200, Json { { "requests", m_traffic.log(since) } });
+    }
+    if (first == QLatin1String("faults")) {
+        if (method == "POST")
+            m_traffic.addFault(Fault::fromJson(body));
+        else if (method == "DELETE")
+            m_traffic.clearFaults();
+        return HttpReply::json(200, Json { { "faults", m_traffic.faults() } });
+    }
+    if (first == QLatin1String("realtime")) {
+        if (method == "GET" && second.isEmpty())
+            return HttpReply::json(200, Json { { "sessions", m_realtime.sessions() } });
+        if (method == "POST" && second == QLatin1String("drop")) {
+            m_realtime.dropAll();
+            return HttpReply::json(200, ok);
+        }
+        if (method == "POST" && second == QLatin1String("refuse")) {
+            const bool refuse = body.is_object() ? body.value("refuse", true) : true;
+            m_realtime.setRefusal(refuse
+                    ? std::optional(
+                        optionalField(body.is_object() ? body : nlohmann::json::object(), "message")
+                            .value_or(QStringLiteral("Connections are refused")))
+                    : std::nullopt);
+            return HttpReply::json(200, ok);
+        }
+        if (method == "POST" && second == QLatin1String("disconnect")) {
+            m_realtime.disconnectDevices(deviceList(body));
+            return HttpReply::json(200, ok);
+        }
+        if (method == "POST" && second == QLatin1String("emit")) {
+            requireObject(body);
+            const QString event = requiredField(body, "event");
+            const QByteArray data = body.contains("data")
+                ? QByteArray::fromStdString(body["data"].dump())
+                : QByteArray("{}");
+            m_realtime.deliver(deviceList(body), event, data);
+            return HttpReply::json(200, ok);
+        }
+    }
+    if (first == QLatin1String("clock")) {
+        if (method == "POST") {
+            requireObject(body);
+            if (const auto set = optionalField(body, "set")) {
+                const auto instant = parseTimestamp(*set);
+                if (!instant)
+                    throw validationFailed(QStringLiteral("set must be an ISO 8601 date-time."));
+                m_clock.startAt(*instant);
+            }
+            if (body.contains("frozen"))
+                m_clock.setFrozen(body["frozen"].get<bool>());
+            if (body.contains("advanceSeconds"))
+                m_clock.advance(
+                    std::chrono::microseconds(qint64(body["advanceSeconds"].get<double>() * 1e6)));
+        }
+        return HttpReply::json(200, clockJson());
+    }
+    if (first == QLatin1String("reset") && method == "POST") {
+        m_engine.reset();
+        m_traffic.clearFaults();
+        m_realtime.setRefusal(std::nullopt);
+        return HttpReply::json(200, ok);
+    }
+    if (first == QLatin1String("calls") && method == "POST")
+        return HttpReply::json(201, m_engine.raiseCall(body));
+    if (first == QLatin1String("sync") && method == "POST") {
+        m_engine.announceSync(deviceList(body).value_or(m_engine.deviceIds()));
+        return HttpReply::json(200, ok);
+    }
+    if (first == QLatin1String("devices") && p.size() == 3 && method == "POST") {
+        if (p[2] == QLatin1String("remove")) {
+            m_engine.removeDevice(second);
+            return HttpReply::json(200, ok);
+        }
+        if (p[2] == QLatin1String("sign-out")) {
+            m_engine.signOutOperator(second);
+            return HttpReply::json(200, ok);
+        }
+    }
+    return HttpReply::error(
+        404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such control endpoint."));
+}
+
+} // namespace kestrolan::sim
