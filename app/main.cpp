@@ -1,13 +1,26 @@
 #include "main.h"
 
+#include "api/api_client.h"
+#include "api/realtime.h"
+#include "app_locale.h"
+#include "forklift_app.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/keep_awake.h"
+#include "platform/key_store.h"
+#include "platform/preferences.h"
+#include "root.h"
+#include "server/server_config.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 
 namespace kestrolan {
 
 int run(const QStringList& arguments)
 {
-    QByteArray program = QByteArrayLiteral("kestrolan");
-    std::vector<QByteArray> storage { program };
+    // QApplication keeps references to argc and argv for its lifetime.
+    std::vector<QByteArray> storage { QByteArrayLiteral("kestrolan") };
     for (const QString& argument : arguments)
         storage.push_back(argument.toUtf8());
     std::vector<char*> argv;
@@ -15,6 +28,43 @@ int run(const QStringList& arguments)
         argv.push_back(item.data());
     int argc = int(argv.size());
     QApplication app(argc, argv.data());
+    QApplication::setOrganizationName(QStringLiteral("Kestrolan"));
+    QApplication::setApplicationName(QStringLiteral("Kestrolan"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const bool fullScreen = !arguments.contains(QStringLiteral("--windowed"));
+
+    SettingsPreferences preferences;
+    KeychainStore keyStore;
+    ServerConfig serverConfig(preferences);
+    SystemKeepAwake keepAwake;
+    SystemAlert alert;
+    AppLocale locale(preferences);
+    locale.load();
+
+    ForkliftApp shell(locale,
+        RootServices {
+            std::make_unique<ApiClient>(),
+            keyStore,
+            preferences,
+            serverConfig,
+            keepAwake,
+            alert,
+            Clock::system(),
+            [](const QString& baseUrl, const QString& token) {
+                return std::make_unique<Realtime>(baseUrl, token);
+            },
+            &openDeviceSettings,
+        });
+    shell.resize(1280, 800);
+    // Nothing is drawn before the splash images are ready, so the first picture is whole.
+    QObject::connect(&shell.root(), &Root::firstFrameReady, &shell, [&shell, fullScreen]() {
+        if (fullScreen)
+            shell.showFullScreen();
+        else
+            shell.show();
+    });
+    shell.root().start();
     return app.exec();
 }
 

@@ -1,0 +1,39 @@
+#include "forklift_app.h"
+
+#include "api/api_client.h"
+#include "app_locale.h"
+#include "l10n/app_localizations.h"
+#include "l10n/language_switch.h"
+#include "root.h"
+
+#include <QEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_language(new LanguageSwitch(locale, QLocale::system().uiLanguages(), this))
+    , m_pages(new QStackedWidget(this))
+    , m_root(new Root(std::move(services), m_pages))
+{
+    setObjectName(QStringLiteral("forkliftApp"));
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->addWidget(m_root);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+    setWindowTitle(texts().appTitle());
+}
+
+ForkliftApp::~ForkliftApp() = default;
+
+void ForkliftApp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(texts().appTitle());
+    QWidget::changeEvent(event);
+}
+
+} // namespace kestrolan

@@ -1,0 +1,134 @@
+#include "loading_splash.h"
+
+#include "l10n/app_localizations.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+const QString mainImage = QStringLiteral(":/assets/splash_main.png");
+const QString brandImage = QStringLiteral(":/assets/splash_brand.png");
+
+QPixmap cached(const QString& path)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap.load(path);
+        QPixmapCache::insert(path, pixmap);
+    }
+    return pixmap;
+}
+
+// The image at a logical width, sharp on high-density screens.
+QPixmap scaled(const QString& path, int logicalWidth, qreal ratio)
+{
+    QPixmap pixmap
+        = cached(path).scaledToWidth(qRound(logicalWidth * ratio), Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// A 22 px spinning arc with a 2.5 px stroke.
+class BusyIndicator : public QWidget {
+public:
+    explicit BusyIndicator(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(22, 22);
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this]() {
+            m_angle = (m_angle + 12) % 360;
+            update();
+        });
+        timer->start(16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xFF, 0xA0, 0x00), 2.5, Qt::SolidLine, Qt::RoundCap));
+        const QRectF box = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
+        painter.drawArc(box, -m_angle * 16, 270 * 16);
+    }
+
+private:
+    int m_angle = 0;
+};
+
+} // namespace
+
+LoadingSplash::LoadingSplash(QWidget* parent)
+    : QWidget(parent)
+    , m_brand(new QLabel(this))
+    , m_offline(new QLabel(this))
+{
+    setObjectName(QStringLiteral("loadingSplash"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    const qreal ratio = devicePixelRatioF();
+    auto* product = new QLabel(this);
+    product->setPixmap(scaled(mainImage, 220, ratio));
+    product->setAccessibleName(QStringLiteral("Kestrolan"));
+    product->setAlignment(Qt::AlignCenter);
+    m_brand->setPixmap(scaled(brandImage, 120, ratio));
+    m_brand->setAccessibleName(QStringLiteral("Kestrolan Systems"));
+    m_offline->setObjectName(QStringLiteral("offlineLine"));
+    m_offline->setAlignment(Qt::AlignCenter);
+    m_offline->setStyleSheet(QStringLiteral("color:#6D4C41; font-size:15px;"));
+    m_offline->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(product, 0, Qt::AlignHCenter);
+    layout->addSpacing(24);
+    layout->addWidget(new BusyIndicator(this), 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    layout->addWidget(m_offline, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    retranslate();
+}
+
+void LoadingSplash::precache()
+{
+    cached(mainImage);
+    cached(brandImage);
+}
+
+void LoadingSplash::setOffline(bool offline)
+{
+    m_offline->setVisible(offline);
+}
+
+void LoadingSplash::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void LoadingSplash::resizeEvent(QResizeEvent* event)
+{
+    // The brand sits centred 40 px above the bottom edge, outside the centred column.
+    m_brand->adjustSize();
+    m_brand->move((width() - m_brand->width()) / 2, height() - 40 - m_brand->height());
+    QWidget::resizeEvent(event);
+}
+
+void LoadingSplash::retranslate()
+{
+    m_offline->setText(texts().offline());
+}
+
+} // namespace kestrolan

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace kestrolan {
+
+// The user's message for any failure, in the language in effect. Only the server's error
+// code decides the text; its own message is never shown.
+QString errorText(const std::exception_ptr& error);
+
+// Shows errorText(error) as the red notice at the bottom of `context`'s window.
+void showError(QWidget* context, const std::exception_ptr& error);
+
+} // namespace kestrolan

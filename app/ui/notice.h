@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+namespace kestrolan {
+
+// The transient notice at the bottom of the window: one per window, replaced by the next one,
+// gone by itself after a few seconds. It takes no input, so it never blocks the screen.
+class Notice : public QLabel {
+    Q_OBJECT
+public:
+    enum class Kind { info, error };
+
+    static void show(QWidget* context, const QString& text, Kind kind = Kind::info);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit Notice(QWidget* window);
+    void place();
+};
+
+} // namespace kestrolan

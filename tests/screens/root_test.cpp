@@ -1,0 +1,435 @@
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "api/realtime.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/keep_awake.h"
+#include "platform/key_store.h"
+#include "platform/preferences.h"
+#include "root.h"
+#include "screens/calls_controller.h"
+#include "server/server_config.h"
+#include "support/await.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+
+using namespace kestrolan;
+using namespace kestrolan::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+DeviceMe device(DeviceKind kind, bool operatorRequired = false, bool withOperator = false,
+    const QString& name = QStringLiteral("Line 3"))
+{
+    nlohmann::json json = { { "deviceId", "d1" }, { "name", name.toStdString() },
+        { "project", { { "name", "Plant" } } }, { "callTypes", nlohmann::json::array() },
+        { "operatorRequired", operatorRequired } };
+    json["kind"] = deviceKindWire(kind).toStdString();
+    if (withOperator)
+        json["operator"] = { { "id", "o1" }, { "name", "Ana" }, { "employeeNo", "7" } };
+    return DeviceMe::fromJson(json);
+}
+
+class FakeApi : public ApiClient {
+public:
+    std::deque<std::function<DeviceMe()>> meReplies;
+    std::function<void()> disconnectReply = [] {};
+    std::function<void()> logoutReply = [] {};
+    int meCalls = 0;
+    int activeCallsCalls = 0;
+    int disconnectCalls = 0;
+
+    QCoro::Task<DeviceMe> me() override
+    {
+        ++meCalls;
+        if (meReplies.empty())
+            throw ConnectionError(QStringLiteral("no reply scripted"));
+        const auto reply = meReplies.front();
+        if (meReplies.size() > 1)
+            meReplies.pop_front();
+        co_return reply();
+    }
+    QCoro::Task<std::vector<Call>> activeCalls() override
+    {
+        ++activeCallsCalls;
+        co_return std::vector<Call> {};
+    }
+    QCoro::Task<> disconnect() override
+    {
+        ++disconnectCalls;
+        disconnectReply();
+        co_return;
+    }
+    QCoro::Task<> operatorLogout() override
+    {
+        logoutReply();
+        co_return;
+    }
+};
+
+struct CountingAlert : Alert {
+    int plays = 0;
+    void play() override { ++plays; }
+};
+
+struct CountingKeepAwake : KeepAwake {
+    int requests = 0;
+    void request() override { ++requests; }
+};
+
+auto returns(DeviceMe me)
+{
+    return [me]() { return me; };
+}
+
+template <typename Failure> std::function<DeviceMe()> fails(Failure failure)
+{
+    return [failure]() -> DeviceMe { throw failure; };
+}
+
+// A root with fake services on a manual clock; the realtime channels it makes point nowhere
+// and wait on the same clock, so nothing happens behind the test's back.
+struct Fixture {
+    QTemporaryDir installDir;
+    MemoryKeyStore keyStore;
+    MemoryPreferences preferences;
+    ServerConfig serverConfig { preferences, installDir.path() };
+    CountingKeepAwake keepAwake;
+    CountingAlert alert;
+    ManualClock clock;
+    FixedRandom random { { 0.5 } };
+    FakeApi* api = new FakeApi;
+    std::vector<QPointer<Realtime>> channels;
+    std::deque<std::optional<SettingsResult>> settingsOutcomes;
+    std::unique_ptr<Root> root;
+
+    explicit Fixture(std::optional<QString> token = std::nullopt)
+    {
+        if (token)
+            keyStore.values.insert(QStringLiteral("device_token"), *token);
+        root = std::make_unique<Root>(RootServices {
+            std::unique_ptr<ApiClient>(api),
+            keyStore,
+            preferences,
+            serverConfig,
+            keepAwake,
+            alert,
+            clock,
+            [this](const QString&, const QString& token) {
+                auto channel = std::make_unique<Realtime>(
+                    QStringLiteral("http://127.0.0.1:9"), token, clock, random);
+                channels.push_back(channel.get());
+                return channel;
+            },
+            [this](QWidget*, ApiClient&, QString) -> QCoro::Task<std::optional<SettingsResult>> {
+                const auto outcome = settingsOutcomes.front();
+                settingsOutcomes.pop_front();
+                co_return outcome;
+            },
+        });
+        root->resize(800, 600);
+    }
+
+    QString screen() const { return root->screen() ? root->screen()->objectName() : QString(); }
+    std::optional<QString> storedToken() const
+    {
+        const auto found = keyStore.values.constFind(QStringLiteral("device_token"));
+        return found == keyStore.values.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+    // Timers fire inside advance(); the coroutines waiting on them resume from the event loop.
+    void advance(std::chrono::milliseconds duration)
+    {
+        clock.advance(duration);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    void startAndPassSplash()
+    {
+        root->start();
+        advance(1500ms);
+    }
+};
+
+} // namespace
+
+class RootTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartWithoutTokenShowsConnectAfterTheSplash()
+    {
+        Fixture f;
+        QSignalSpy firstFrame(f.root.get(), &Root::firstFrameReady);
+        f.root->start();
+        QCOMPARE(firstFrame.size(), 1);
+        QCOMPARE(f.keepAwake.requests, 1);
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+
+        f.advance(1499ms);
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        f.advance(1ms);
+        QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
+        QCOMPARE(f.api->meCalls, 0);
+        QVERIFY(!f.preferences.flag(QStringLiteral("intro_seen")));
+        QCOMPARE(f.api->baseUrl(), defaultServerUrl());
+    }
+
+    void storedTokenOpensTheScreenOfTheKind_data()
+    {
+        QTest::addColumn<DeviceMe>("me");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("fetches"); // the controller's first fetch runs for work devices only
+        QTest::newRow("location") << device(DeviceKind::location) << "locationScreen" << 1;
+        QTest::newRow("forklift") << device(DeviceKind::forklift) << "forkliftScreen" << 1;
+        QTest::newRow("forklift without its operator")
+            << device(DeviceKind::forklift, true) << "operatorLoginScreen" << 1;
+        QTest::newRow("forklift with its operator")
+            << device(DeviceKind::forklift, true, true) << "forkliftScreen" << 1;
+        QTest::newRow("board") << device(DeviceKind::board) << "boardScreen" << 0;
+    }
+
+    void storedTokenOpensTheScreenOfTheKind()
+    {
+        QFETCH(DeviceMe, me);
+        QFETCH(QString, screen);
+        QFETCH(int, fetches);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(me) };
+        f.startAndPassSplash();
+
+        QCOMPARE(f.screen(), screen);
+        QCOMPARE(f.api->token(), QStringLiteral("tok"));
+        QVERIFY(f.root->callsController());
+        QCOMPARE(f.api->activeCallsCalls, fetches);
+        QCOMPARE(f.preferences.flag(QStringLiteral("intro_seen")), true);
+    }
+
+    void unauthorizedAtStartForgetsTheToken()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
+        f.startAndPassSplash();
+        QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
+        QVERIFY(!f.storedToken());
+        QVERIFY(!f.api->token());
+    }
+
+    void otherRefusalAtStartKeepsTheToken()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { fails(ApiException(403, QStringLiteral("FORBIDDEN"), {})) };
+        f.startAndPassSplash();
+        QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
+        QCOMPARE(f.storedToken(), QStringLiteral("tok"));
+        QCOMPARE(f.api->meCalls, 1);
+    }
+
+    void unreachableServerAtStartRetriesOnTheSplash_data()
+    {
+        QTest::addColumn<std::function<DeviceMe()>>("failure");
+        QTest::newRow("server error") << fails(ApiException(503, QStringLiteral("HTTP_503"), {}));
+        QTest::newRow("time-out") << fails(TimeoutError(QStringLiteral("late")));
+        QTest::newRow("no connection") << fails(ConnectionError(QStringLiteral("refused")));
+        QTest::newRow("not json") << fails(FormatError(QStringLiteral("html")));
+    }
+
+    void unreachableServerAtStartRetriesOnTheSplash()
+    {
+        QFETCH(std::function<DeviceMe()>, failure);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { failure, failure, failure, returns(device(DeviceKind::location)) };
+        f.root->start();
+
+        QCOMPARE(f.api->meCalls, 1);
+        QVERIFY(f.root->offline());
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        QVERIFY(f.root->screen()
+                    ->findChild<QLabel*>(QStringLiteral("offlineLine"))
+                    ->isVisibleTo(f.root->screen()));
+        f.advance(1s);
+        QCOMPARE(f.api->meCalls, 2);
+        f.advance(1999ms);
+        QCOMPARE(f.api->meCalls, 2);
+        f.advance(1ms);
+        QCOMPARE(f.api->meCalls, 3);
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        QCOMPARE(f.storedToken(), QStringLiteral("tok"));
+        f.advance(4s);
+        QCOMPARE(f.api->meCalls, 4);
+        QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
+        QVERIFY(!f.root->offline());
+    }
+
+    void retryDelayStopsGrowingAtThirtySeconds()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))) };
+        f.root->start();
+        for (const auto wait : { 1s, 2s, 4s, 8s, 16s, 30s, 30s }) {
+            QCOMPARE(f.clock.nextDue(), std::optional<std::chrono::milliseconds>(wait));
+            f.advance(wait);
+        }
+        QCOMPARE(f.api->meCalls, 8);
+    }
+
+    void operatorSignInLeadsToTheForkliftScreen()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::forklift, true)) };
+        f.startAndPassSplash();
+        QCOMPARE(f.screen(), QStringLiteral("operatorLoginScreen"));
+        CallsController* controller = f.root->callsController();
+
+        f.api->meReplies = { returns(device(DeviceKind::forklift, true, true)) };
+        QVERIFY(await(f.root->_refreshMe()).ok());
+        QTRY_COMPARE(f.screen(), QStringLiteral("forkliftScreen"));
+        QCOMPARE(f.root->callsController(), controller);
+    }
+
+    void offeredCallsAlertOnlyOnForklifts_data()
+    {
+        QTest::addColumn<DeviceKind>("kind");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("forklift") << DeviceKind::forklift << 2;
+        QTest::newRow("location") << DeviceKind::location << 0;
+    }
+
+    void offeredCallsAlertOnlyOnForklifts()
+    {
+        QFETCH(DeviceKind, kind);
+        QFETCH(int, alerts);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(kind)) };
+        f.startAndPassSplash();
+        QCOMPARE(f.channels.size(), size_t(1));
+        Q_EMIT f.channels.front()->changes(QStringLiteral("call.offered"));
+        Q_EMIT f.channels.front()->changes(QStringLiteral("call.offered"));
+        Q_EMIT f.channels.front()->changes(QStringLiteral("call.updated"));
+        QCOMPARE(f.alert.plays, alerts);
+    }
+
+    void savedSettingsKeepTheTokenAndReplaceTheController()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.startAndPassSplash();
+        QPointer<CallsController> before = f.root->callsController();
+        QPointer<QWidget> screen = f.root->screen();
+
+        f.api->meReplies
+            = { returns(device(DeviceKind::location, false, false, QStringLiteral("Line 4"))) };
+        f.settingsOutcomes = { SettingsResult::saved };
+        QVERIFY(await(f.root->_settings()).ok());
+
+        QCOMPARE(f.root->me()->name, QStringLiteral("Line 4"));
+        QVERIFY(f.root->callsController() != before);
+        QTRY_VERIFY(!before);
+        QCOMPARE(f.root->screen(), screen.data());
+        QCOMPARE(f.api->token(), QStringLiteral("tok"));
+        auto* notice = f.root->findChild<QLabel*>(QStringLiteral("notice"));
+        QVERIFY(notice && notice->isVisibleTo(f.root.get()));
+        QCOMPARE(notice->text(), QStringLiteral("Settings saved"));
+    }
+
+    void renamedBoardGetsAFreshScreen()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::board)) };
+        f.startAndPassSplash();
+        QPointer<QWidget> first = f.root->screen();
+
+        f.api->meReplies
+            = { returns(device(DeviceKind::board, false, false, QStringLiteral("Hall B"))) };
+        f.settingsOutcomes = { SettingsResult::saved };
+        QVERIFY(await(f.root->_settings()).ok());
+        QCOMPARE(f.screen(), QStringLiteral("boardScreen"));
+        QVERIFY(f.root->screen() != first);
+        QCOMPARE(f.api->activeCallsCalls, 0);
+    }
+
+    void disconnectForgetsTheTokenEvenWhenTheServerIsDown()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::forklift)) };
+        f.startAndPassSplash();
+        QPointer<CallsController> controller = f.root->callsController();
+        f.api->disconnectReply = [] { throw ConnectionError(QStringLiteral("down")); };
+        f.settingsOutcomes = { SettingsResult::disconnected };
+
+        QVERIFY(await(f.root->_settings()).ok());
+        QCOMPARE(f.api->disconnectCalls, 1);
+        QVERIFY(!f.storedToken());
+        QVERIFY(!f.api->token());
+        QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
+        QTRY_VERIFY(!controller);
+    }
+
+    void cancelledSettingsChangeNothing()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.startAndPassSplash();
+        CallsController* controller = f.root->callsController();
+        f.settingsOutcomes = { std::nullopt };
+        QVERIFY(await(f.root->_settings()).ok());
+        QCOMPARE(f.root->callsController(), controller);
+        QCOMPARE(f.api->meCalls, 1);
+    }
+
+    void pairingSavesTheServerAndTheToken()
+    {
+        Fixture f;
+        f.startAndPassSplash();
+        f.root->_serverChanged(QStringLiteral("https://calls.local:8443"));
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+
+        QVERIFY(await(f.root->_paired(QStringLiteral("new-token"))).ok());
+        QCOMPARE(f.preferences.text(QStringLiteral("server_url")),
+            QStringLiteral("https://calls.local:8443"));
+        QCOMPARE(f.storedToken(), QStringLiteral("new-token"));
+        QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
+    }
+
+    void signOutRereadsTheDeviceEvenWhenItFails()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::forklift, true, true)) };
+        f.startAndPassSplash();
+        f.api->logoutReply = [] { throw ApiException(500, QStringLiteral("HTTP_500"), {}); };
+        f.api->meReplies = { returns(device(DeviceKind::forklift, true)) };
+
+        QVERIFY(await(f.root->_signOut()).errorAs<ApiException>());
+        QCOMPARE(f.api->meCalls, 2);
+        QTRY_COMPARE(f.screen(), QStringLiteral("operatorLoginScreen"));
+    }
+
+    void resumingRefreshesOnlyAPairedDevice()
+    {
+        Fixture unpaired;
+        unpaired.startAndPassSplash();
+        unpaired.root->resumed();
+        QCOMPARE(unpaired.api->meCalls + unpaired.api->activeCallsCalls, 0);
+
+        Fixture paired(QStringLiteral("tok"));
+        paired.api->meReplies = { returns(device(DeviceKind::location)) };
+        paired.startAndPassSplash();
+        const int before = paired.api->activeCallsCalls;
+        paired.root->resumed();
+        QCOMPARE(paired.api->activeCallsCalls, before + 1);
+    }
+};
+
+Q_DECLARE_METATYPE(DeviceMe)
+Q_DECLARE_METATYPE(DeviceKind)
+Q_DECLARE_METATYPE(std::function<DeviceMe()>)
+QTEST_MAIN(RootTest)
+#include "root_test.moc"
