@@ -87,6 +87,10 @@ LoadingSplash::LoadingSplash(QWidget* parent)
     m_offline->setObjectName(QStringLiteral("offlineLine"));
     m_offline->setAlignment(Qt::AlignCenter);
     m_offline->setStyleSheet(QStringLiteral("color:#6D4C41; font-size:15px;"));
+    // The line keeps its room while hidden, so the splash does not jump when it appears.
+    QSizePolicy keepRoom = m_offline->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_offline->setSizePolicy(keepRoom);
     m_offline->hide();
 
     auto* layout = new QVBoxLayout(this);
