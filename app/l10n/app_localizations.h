@@ -197,8 +197,9 @@ const AppLocalizations& lookupAppLocalizations(const QLocale& locale);
 QString resolveLanguage(const std::optional<QString>& choice, const QStringList& systemLanguages);
 
 // The catalogue of the language in effect, which is the default QLocale's (LanguageSwitch sets
-// it). A default locale without a catalogue, as in a test that never chose one, gets the
-// fallback language rather than a failure.
+// it). Where no language was ever set, as in a test, the C locale counts as English, as its
+// BCP 47 name says, and any other language without a catalogue gets the fallback language
+// rather than a failure.
 const AppLocalizations& texts();
 
 } // namespace kestrolan
