@@ -80,6 +80,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Traffic& traffic,
     , m_upgrade(upgrade)
 {
     socket->setParent(this);
+    // Replies are small; waiting to fill a segment only adds the peer's delayed-ack pause.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         m_state = State::gone;
@@ -238,12 +240,17 @@ void HttpConnection::writeHead()
     for (const auto& [name, value] : std::as_const(m_reply.headers))
         head += name + ": " + value + "\r\n";
     head += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    m_socket->write(head);
-    m_socket->flush();
-    if (m_bodyDelayMs > 0)
+    if (m_bodyDelayMs > 0) {
+        m_socket->write(head);
+        m_socket->flush();
         QTimer::singleShot(m_bodyDelayMs, this, &HttpConnection::writeBody);
-    else
-        writeBody();
+        return;
+    }
+    if (m_reply.status != 204)
+        head += m_reply.body;
+    m_reply.body.clear();
+    m_socket->write(head);
+    writeBody();
 }
 
 void HttpConnection::writeBody()
