@@ -151,8 +151,7 @@ DeviceMe DeviceMe::fromJson(const nlohmann::json& json)
     object(json, "device");
     DeviceMe me;
     me.deviceId = requiredText(json, "deviceId");
-    const auto kind = json.find("kind");
-    me.kind = kind == json.end() ? DeviceKind::location : deviceKindFromJson(*kind);
+    me.kind = kindOf(json);
     me.name = requiredText(json, "name");
     me.locationId = nestedText(json, "location", "id");
     me.projectName = requiredText(requiredObject(json, "project"), "name");
@@ -212,9 +211,8 @@ SetupOptions SetupOptions::fromJson(const nlohmann::json& json)
     options.forklifts = objects(requiredArray(json, "forklifts"), "forklifts",
         [](const nlohmann::json& item) { return choiceOf(item, false); });
     if (const nlohmann::json* current = optionalObject(json, "current")) {
-        const auto kind = current->find("kind");
         Assignment assignment;
-        assignment.kind = kind == current->end() ? DeviceKind::location : deviceKindFromJson(*kind);
+        assignment.kind = kindOf(*current);
         if (assignment.kind == DeviceKind::forklift)
             assignment.id = requiredText(*current, "forkliftId");
         else if (assignment.kind == DeviceKind::location)
