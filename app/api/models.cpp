@@ -108,6 +108,13 @@ std::optional<QString> nestedText(const nlohmann::json& object, const char* oute
     return inner ? optionalText(*inner, key) : std::nullopt;
 }
 
+// `kind` may hold any value, or be missing.
+DeviceKind kindOf(const nlohmann::json& object)
+{
+    const auto kind = object.find("kind");
+    return kind == object.end() ? DeviceKind::location : deviceKindFromJson(*kind);
+}
+
 SetupChoice choiceOf(const nlohmann::json& object, bool readStation)
 {
     const auto kind = object.find("kind");
