@@ -86,10 +86,13 @@ private:
     void offer(const Call& call);
     int priorityOf(const Call& call) const;
     QList<Call> sorted(QList<Call> calls) const;
+    const std::optional<QList<QPointF>>& route(const Location& from, const Location& to);
 
     Facility m_facility;
     SimClock& m_clock;
     RouteNetwork m_routes;
+    Json m_planShapes;                                          // as sent, converted once
+    QHash<QString, std::optional<QList<QPointF>>> m_routeCache; // by "from\nto" location ids
     QString m_devicePassword;
     QHash<QString, Device> m_devices;
     QHash<QByteArray, QString> m_tokens;

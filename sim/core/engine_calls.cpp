@@ -365,7 +365,7 @@ Json Engine::board(const QString& deviceId)
     Json plan;
     plan["widthM"] = m_facility.plan.widthM;
     plan["heightM"] = m_facility.plan.heightM;
-    plan["shapes"] = Json::parse(m_facility.plan.shapes.dump());
+    plan["shapes"] = m_planShapes;
     Json locations = Json::array();
     for (const Location& l : m_facility.locations)
         locations.push_back({ { "id", str(l.id) }, { "name", str(l.name) },
@@ -389,9 +389,9 @@ Json Engine::board(const QString& deviceId)
             = c.targetLocationId ? m_facility.location(*c.targetLocationId) : nullptr;
         if (!from || !to)
             continue;
-        if (const auto route = m_routes.path(from->position, to->position)) {
+        if (const auto& path = route(*from, *to)) {
             Json points = Json::array();
-            for (const QPointF& p : *route)
+            for (const QPointF& p : *path)
                 points.push_back({ { "x", p.x() }, { "y", p.y() } });
             paths[str(c.id)] = points;
         }
@@ -423,6 +423,15 @@ Json Engine::board(const QString& deviceId)
             accepted ? Json(qint64(std::llround(double(total) / accepted))) : Json(nullptr) } };
     out["lateAfterMinutes"] = m_facility.lateAfterMinutes;
     return out;
+}
+
+const std::optional<QList<QPointF>>& Engine::route(const Location& from, const Location& to)
+{
+    const QString key = from.id + QLatin1Char('\n') + to.id;
+    auto it = m_routeCache.find(key);
+    if (it == m_routeCache.end())
+        it = m_routeCache.insert(key, m_routes.path(from.position, to.position));
+    return *it;
 }
 
 std::optional<Call> Engine::callHeldBy(const QString& forkliftId) const

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 namespace kestrolan::sim {
 
@@ -56,39 +55,38 @@ const json& array(const json& object, const char* key)
     return (it != object.end() && it->is_array()) ? *it : empty;
 }
 
-template <typename T> const T* findById(const QList<T>& list, const QString& id)
+template <typename T>
+const T* findById(const QList<T>& list, const QHash<QString, qsizetype>& index, const QString& id)
 {
-    for (const T& item : list) {
-        if (item.id == id)
-            return &item;
-    }
-    return nullptr;
+    const auto it = index.find(id);
+    return it == index.end() ? nullptr : &list[*it];
 }
 
-template <typename T> void requireUniqueIds(const QList<T>& list, const char* what)
+template <typename T> QHash<QString, qsizetype> indexById(const QList<T>& list, const char* what)
 {
-    QSet<QString> seen;
-    for (const T& item : list) {
-        if (seen.contains(item.id))
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (index.contains(list[i].id))
             throw FacilityError(QLatin1String("duplicate ") + QLatin1String(what)
-                + QLatin1String(" id ") + item.id);
-        seen.insert(item.id);
+                + QLatin1String(" id ") + list[i].id);
+        index.insert(list[i].id, i);
     }
+    return index;
 }
 
 } // namespace
 
 const Location* Facility::location(const QString& id) const
 {
-    return findById(locations, id);
+    return findById(locations, m_locationIndex, id);
 }
 const Forklift* Facility::forklift(const QString& id) const
 {
-    return findById(forklifts, id);
+    return findById(forklifts, m_forkliftIndex, id);
 }
 const CallType* Facility::callType(const QString& id) const
 {
-    return findById(callTypes, id);
+    return findById(callTypes, m_callTypeIndex, id);
 }
 
 QString normalizeFacilityCode(const QString& code)
@@ -176,10 +174,10 @@ Facility Facility::fromJson(const json& root, const QString& baseDir)
             item.value("ageMinutes", 0.0) });
     }
 
-    requireUniqueIds(f.locations, "location");
-    requireUniqueIds(f.forklifts, "forklift");
-    requireUniqueIds(f.callTypes, "call type");
-    requireUniqueIds(f.operators, "operator");
+    f.m_locationIndex = indexById(f.locations, "location");
+    f.m_forkliftIndex = indexById(f.forklifts, "forklift");
+    f.m_callTypeIndex = indexById(f.callTypes, "call type");
+    indexById(f.operators, "operator");
     for (const CallType& type : std::as_const(f.callTypes)) {
         for (const QString& target : type.targetIds) {
             if (!f.location(target))

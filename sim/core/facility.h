@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -88,6 +89,7 @@ struct Facility {
     QList<Operator> operators;
     QList<SeedCall> seedCalls;
 
+    // Lookups by id; valid once the facility is loaded (the lists are not changed afterwards).
     const Location* location(const QString& id) const;
     const Forklift* forklift(const QString& id) const;
     const CallType* callType(const QString& id) const;
@@ -95,6 +97,11 @@ struct Facility {
     // Reads a facility file; the plan image is read relative to the file. Throws FacilityError.
     static Facility load(const QString& path);
     static Facility fromJson(const nlohmann::json& json, const QString& baseDir);
+
+private:
+    QHash<QString, qsizetype> m_locationIndex;
+    QHash<QString, qsizetype> m_forkliftIndex;
+    QHash<QString, qsizetype> m_callTypeIndex;
 };
 
 // "ab cd-2345" and "ABCD2345" name the same facility.
