@@ -63,9 +63,21 @@ Json Fault::toJson() const
     return out;
 }
 
+namespace {
+
+// The tests' own requests to the control API are neither logged nor subject to faults.
+bool isControl(const HttpRequest& request)
+{
+    const QString path = request.path();
+    return path == QLatin1String("/sim") || path.startsWith(QLatin1String("/sim/"));
+}
+
+} // namespace
+
 void Traffic::record(const HttpRequest& request)
 {
-    m_log.append({ m_next++, request });
+    if (!isControl(request))
+        m_log.append({ m_next++, request });
 }
 
 Json Traffic::log(qint64 since) const
@@ -93,6 +105,8 @@ Json Traffic::log(qint64 since) const
 
 std::optional<Fault> Traffic::take(const HttpRequest& request)
 {
+    if (isControl(request))
+        return std::nullopt;
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         if (!m_faults[i].matches(request))
             continue;
