@@ -11,6 +11,8 @@
 #include "push.h"
 #include "screens/calls_controller.h"
 #include "screens/common.h"
+#include "screens/connect_screen.h"
+#include "screens/intro_screen.h"
 #include "screens/placeholder_screen.h"
 #include "server/server_config.h"
 #include "ui/notice.h"
@@ -355,6 +357,23 @@ void Root::redraw()
         QWidget* next = nullptr;
         if (key == QLatin1String("splash"))
             next = new LoadingSplash(this);
+        else if (key == QLatin1String("connectScreen"))
+            next = new ConnectScreen(
+                api(), [this](QString token) { return _paired(std::move(token)); },
+                [this](QString baseUrl) { _serverChanged(baseUrl); }, m_services.serverConfig,
+                this);
+        else if (key == QLatin1String("introScreen"))
+            next = new IntroScreen(
+                [this]() {
+                    try {
+                        m_intro.markSeen();
+                    } catch (const StoreError&) {
+                        // Seeing the introduction once more is all a failed write costs.
+                    }
+                    m_showIntro = false;
+                    redraw();
+                },
+                this);
         else
             next = new PlaceholderScreen(key.section(QLatin1Char(':'), 0, 0), this);
         m_stack->addWidget(next);

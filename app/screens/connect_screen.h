@@ -1,0 +1,73 @@
+#pragma once
+
+#include "api/models.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace kestrolan {
+
+class ApiClient;
+class BusyButton;
+class ServerConfig;
+
+// What an unpaired device shows: the facility code and device password from the admin panel,
+// the server in use, and the way on to the setup screen and the pairing.
+class ConnectScreen : public QWidget {
+    Q_OBJECT
+public:
+    ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString)> onPaired,
+        std::function<void(QString)> onServerChanged, ServerConfig& serverConfig,
+        QWidget* parent = nullptr);
+
+    // The right end of the top bar, for the language, About and exit buttons.
+    QHBoxLayout* barActions() const { return m_barActions; }
+    bool busy() const { return m_busy; }
+
+    QCoro::Task<> _next();
+    QCoro::Task<> _changeServer();
+
+    // The platform name sent when pairing: "windows" on Windows, else the kernel's own name.
+    static QString platformName();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    static QCoro::Task<> pair(
+        QPointer<ConnectScreen> screen, Assignment assignment, QString code, QString name);
+    void updateServerLabel();
+    void setBusy(bool busy);
+    void updateButtons();
+    void setObscured(bool obscured);
+    void retranslate();
+
+    ApiClient& m_api;
+    std::function<QCoro::Task<>(QString)> m_onPaired;
+    std::function<void(QString)> m_onServerChanged;
+    ServerConfig& m_serverConfig;
+    bool m_busy = false;
+    bool m_obscured = true;
+
+    QHBoxLayout* m_barActions;
+    QLabel* m_title;
+    QLabel* m_hint;
+    QLabel* m_codeLabel;
+    QLineEdit* m_code;
+    QLabel* m_passwordLabel;
+    QLineEdit* m_password;
+    QAction* m_eye;
+    BusyButton* m_next;
+    QToolButton* m_server;
+};
+
+} // namespace kestrolan

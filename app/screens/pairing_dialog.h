@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace kestrolan {
+
+// A dialog drawn inside the application's full-screen window: a dimmed backdrop over the whole
+// window and a card in its middle. A tap on the backdrop closes it with no result, even while
+// its work runs.
+class OverlayDialog : public QDialog {
+    Q_OBJECT
+public:
+    OverlayDialog(QWidget* context, int cardWidth);
+
+    // The card's title, then whatever the dialog puts below it.
+    QLabel* title() const { return m_title; }
+    QVBoxLayout* body() const { return m_body; }
+
+    // Opens the dialog with open() and completes with its result code once it is closed.
+    QCoro::Task<int> run();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFrame* m_card;
+    QLabel* m_title;
+    QVBoxLayout* m_body;
+};
+
+} // namespace kestrolan
