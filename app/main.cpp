@@ -3,6 +3,8 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
 #include "app_locale.h"
+#include "desktop/desktop.h"
+#include "desktop/desktop_shortcuts.h"
 #include "forklift_app.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -32,8 +34,6 @@ int run(const QStringList& arguments)
     QApplication::setApplicationName(QStringLiteral("Kestrolan"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    const bool fullScreen = !arguments.contains(QStringLiteral("--windowed"));
-
     SettingsPreferences preferences;
     KeychainStore keyStore;
     ServerConfig serverConfig(preferences);
@@ -57,13 +57,11 @@ int run(const QStringList& arguments)
             &openDeviceSettings,
         });
     shell.resize(1280, 800);
+    auto* desktop = new Desktop(shell);
+    new DesktopShortcuts(*desktop, shell);
     // Nothing is drawn before the splash images are ready, so the first picture is whole.
-    QObject::connect(&shell.root(), &Root::firstFrameReady, &shell, [&shell, fullScreen]() {
-        if (fullScreen)
-            shell.showFullScreen();
-        else
-            shell.show();
-    });
+    QObject::connect(&shell.root(), &Root::firstFrameReady, desktop,
+        [desktop, arguments]() { desktop->init(arguments); });
     shell.root().start();
     return app.exec();
 }
