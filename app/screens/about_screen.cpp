@@ -1,0 +1,382 @@
+#include "screens/about_screen.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/licenses_page.h"
+#include "server/server_config.h"
+#include "ui/icons.h"
+#include "ui/notice.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr int touchTarget = 48;
+constexpr int columnWidth = 460;
+constexpr int rowIcon = 18;
+const QString brandName = QStringLiteral("Kestrolan");
+
+QFont pixelFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The website as people type it: no scheme, no trailing slash.
+QString websiteText()
+{
+    const QString address = QStringLiteral(KESTROLAN_WEBSITE);
+    const QUrl url(address);
+    if (url.scheme().isEmpty() || url.host().isEmpty())
+        return address;
+    QString text = url.host() + (url.port() >= 0 ? QStringLiteral(":%1").arg(url.port()) : "");
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return text + path;
+}
+
+QString emailText()
+{
+    return QStringLiteral(KESTROLAN_SUPPORT_EMAIL);
+}
+
+// The shell's page stack above `widget`; screens may hold stacks of their own.
+QStackedWidget* pageStackOf(QWidget* widget)
+{
+    for (QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(ancestor);
+        if (stack && stack->objectName() == QLatin1String("pages"))
+            return stack;
+    }
+    return nullptr;
+}
+
+// Shows `page` on top of `stack` until the page asks to go back; it is gone after that.
+template <class Page> void push(QStackedWidget& stack, Page* page)
+{
+    stack.addWidget(page);
+    stack.setCurrentWidget(page);
+    QObject::connect(page, &Page::backRequested, &stack, [&stack, page] {
+        stack.removeWidget(page);
+        page->deleteLater();
+    });
+}
+
+// A card with an outline, as Material draws cards on a plain surface.
+class Card : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+} // namespace
+
+QToolButton* pageBackButton(QWidget* parent, const QString& objectName)
+{
+    auto* back = new QToolButton(parent);
+    back->setObjectName(objectName);
+    back->setAutoRaise(true);
+    back->setMinimumSize(touchTarget, touchTarget);
+    back->setIconSize(QSize(24, 24));
+    back->setIcon(materialIcon(QStringLiteral("arrow_back"), QPalette::ButtonText));
+    return back;
+}
+
+void retranslateBackButton(QToolButton& back)
+{
+    // The toolkit's own word for it, in the language in effect.
+    const QString text = QCoreApplication::translate("QFileDialog", "Back");
+    back.setToolTip(text);
+    back.setAccessibleName(text);
+}
+
+QString appVersionText()
+{
+    const QString version = QStringLiteral(KESTROLAN_VERSION);
+    const QString build = QStringLiteral(KESTROLAN_BUILD_NUMBER);
+    if (version.isEmpty() || build.isEmpty())
+        return QStringLiteral("\u2026");
+    return version + QStringLiteral(" (") + build + QLatin1Char(')');
+}
+
+QString copyrightLine(const QString& holder)
+{
+    return QStringLiteral("\u00A9 %1 %2").arg(QDate::currentDate().year()).arg(holder);
+}
+
+AboutRow::AboutRow(
+    const QString& objectName, std::function<void()> onTap, const QString& icon, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+{
+    setObjectName(objectName);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (onTap) {
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
+    } else {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+void AboutRow::setLabel(const QString& label)
+{
+    m_label = label;
+    setAccessibleName(m_label);
+    updateGeometry();
+    update();
+}
+
+void AboutRow::setValue(const QString& value)
+{
+    m_value = value;
+    setAccessibleDescription(m_value);
+    updateGeometry();
+    update();
+}
+
+QSize AboutRow::sizeHint() const
+{
+    const int icon = m_icon.isEmpty() ? 0 : 8 + rowIcon;
+    return { 16 + fontMetrics().horizontalAdvance(m_label) + 24
+            + QFontMetrics(valueFont()).horizontalAdvance(m_value) + icon + 16,
+        touchTarget + 8 };
+}
+
+QSize AboutRow::minimumSizeHint() const
+{
+    return { 0, touchTarget + 8 };
+}
+
+void AboutRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (testAttribute(Qt::WA_UnderMouse) || isDown()) {
+        QColor wash = palette().color(QPalette::WindowText);
+        wash.setAlphaF(isDown() ? 0.12 : 0.08);
+        painter.fillRect(rect(), wash);
+    }
+    QRect area = rect().adjusted(16, 0, -16, 0);
+    const QColor text = palette().color(QPalette::WindowText);
+    if (!m_icon.isEmpty()) {
+        paintMaterialIcon(painter, m_icon,
+            QRectF(area.right() - rowIcon + 1, (height() - rowIcon) / 2.0, rowIcon, rowIcon), text);
+        area.setRight(area.right() - rowIcon - 8);
+    }
+    // The value wins the room; the label gives way first.
+    const QFontMetrics valueMetrics(valueFont());
+    const int valueWidth = std::min(valueMetrics.horizontalAdvance(m_value), area.width() * 2 / 3);
+    painter.setFont(valueFont());
+    painter.setPen(text);
+    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+        valueMetrics.elidedText(m_value, Qt::ElideRight, valueWidth));
+    const QRect labelArea = area.adjusted(0, 0, -valueWidth - 16, 0);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(labelArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        fontMetrics().elidedText(m_label, Qt::ElideRight, labelArea.width()));
+}
+
+QFont AboutRow::valueFont() const
+{
+    return pixelFont(font(), 16);
+}
+
+AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
+    : QWidget(parent)
+    , m_back(pageBackButton(this, QStringLiteral("aboutBack")))
+    , m_title(new QLabel(this))
+    , m_tagline(new QLabel)
+    , m_version(new AboutRow(QStringLiteral("aboutVersionRow")))
+    , m_server(new AboutRow(QStringLiteral("aboutServerRow")))
+    , m_website(new AboutRow(QStringLiteral("aboutWebsiteRow")))
+    , m_email(new AboutRow(
+          QStringLiteral("aboutEmailRow"), [this] { copyEmail(); },
+          QStringLiteral("content_copy_outlined")))
+    , m_licenses(new QPushButton)
+    , m_copyright(new QLabel)
+{
+    setObjectName(QStringLiteral("aboutScreen"));
+    setAutoFillBackground(true);
+    connect(m_back, &QToolButton::clicked, this, &AboutScreen::backRequested);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &AboutScreen::backRequested);
+    m_title->setObjectName(QStringLiteral("aboutTitle"));
+    m_title->setFont(pixelFont(font(), 22));
+
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("aboutLogo"));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(brandName);
+    const QPixmap picture(QStringLiteral(":/assets/logo.png"));
+    QPixmap scaled
+        = picture.scaledToWidth(int(140 * devicePixelRatioF()), Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatioF());
+    logo->setPixmap(scaled);
+    auto* product = new QLabel(brandName);
+    product->setObjectName(QStringLiteral("aboutProduct"));
+    product->setAlignment(Qt::AlignCenter);
+    product->setFont(pixelFont(font(), 28));
+    m_tagline->setObjectName(QStringLiteral("aboutTagline"));
+    m_tagline->setAlignment(Qt::AlignCenter);
+    m_tagline->setWordWrap(true);
+    m_tagline->setForegroundRole(QPalette::PlaceholderText);
+
+    m_version->setValue(appVersionText());
+    m_server->setValue(ServerConfig::label(serverConfig.current()));
+    m_website->setValue(websiteText());
+    m_email->setValue(emailText());
+    auto* card = new Card;
+    card->setObjectName(QStringLiteral("aboutCard"));
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 8, 0, 8);
+    rows->setSpacing(0);
+    for (AboutRow* row : { m_version, m_server, m_website, m_email })
+        rows->addWidget(row);
+
+    m_licenses->setObjectName(QStringLiteral("aboutLicensesButton"));
+    m_licenses->setFlat(true);
+    m_licenses->setMinimumHeight(touchTarget);
+    connect(m_licenses, &QPushButton::clicked, this, &AboutScreen::openLicenses);
+    m_copyright->setObjectName(QStringLiteral("aboutCopyright"));
+    m_copyright->setAlignment(Qt::AlignCenter);
+    m_copyright->setForegroundRole(QPalette::PlaceholderText);
+    m_copyright->setText(copyrightLine(brandName));
+
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("aboutColumn"));
+    column->setMaximumWidth(columnWidth + 2 * 24);
+    auto* items = new QVBoxLayout(column);
+    items->setContentsMargins(24, 24, 24, 24);
+    items->setSpacing(0);
+    items->addWidget(logo);
+    items->addSpacing(12);
+    items->addWidget(product);
+    items->addWidget(m_tagline);
+    items->addSpacing(24);
+    items->addWidget(card);
+    items->addSpacing(16);
+    items->addWidget(m_licenses, 0, Qt::AlignHCenter);
+    items->addSpacing(8);
+    items->addWidget(m_copyright);
+    items->addStretch(1);
+
+    auto* content = new QWidget;
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addWidget(column);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("aboutScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 8, 16, 8);
+    bar->setSpacing(8);
+    bar->addWidget(m_back);
+    bar->addWidget(m_title, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+    retranslate();
+}
+
+void AboutScreen::open(QWidget* from, const ServerConfig& serverConfig)
+{
+    if (QStackedWidget* stack = pageStackOf(from))
+        push(*stack, new AboutScreen(serverConfig));
+}
+
+void AboutScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void AboutScreen::openLicenses()
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget()))
+        push(*stack, new LicensesPage);
+}
+
+void AboutScreen::copyEmail()
+{
+    QGuiApplication::clipboard()->setText(emailText());
+    Notice::show(this, texts().emailCopied());
+}
+
+void AboutScreen::retranslate()
+{
+    const AppLocalizations& t = texts();
+    retranslateBackButton(*m_back);
+    m_title->setText(t.about());
+    m_tagline->setText(t.aboutTagline());
+    m_version->setLabel(t.aboutVersion());
+    m_server->setLabel(t.aboutServer());
+    m_website->setLabel(t.aboutWebsite());
+    m_email->setLabel(t.aboutEmail());
+    m_licenses->setText(t.aboutLicenses());
+}
+
+AboutButton::AboutButton(const ServerConfig& serverConfig, QWidget* parent)
+    : QToolButton(parent)
+{
+    setObjectName(QStringLiteral("aboutButton"));
+    setAutoRaise(true);
+    setMinimumSize(touchTarget, touchTarget);
+    setIconSize(QSize(24, 24));
+    setIcon(materialIcon(QStringLiteral("info_outline"), QPalette::ButtonText));
+    connect(this, &QToolButton::clicked, this,
+        [this, &serverConfig] { AboutScreen::open(this, serverConfig); });
+    retranslate();
+}
+
+void AboutButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QToolButton::changeEvent(event);
+}
+
+void AboutButton::retranslate()
+{
+    setToolTip(texts().about());
+    setAccessibleName(texts().about());
+}
+
+} // namespace kestrolan
