@@ -13,6 +13,7 @@
 #include "screens/common.h"
 #include "screens/connect_screen.h"
 #include "screens/intro_screen.h"
+#include "screens/location_screen.h"
 #include "screens/placeholder_screen.h"
 #include "server/server_config.h"
 #include "ui/notice.h"
@@ -361,7 +362,7 @@ void Root::redraw()
             next = new ConnectScreen(
                 api(), [this](QString token) { return _paired(std::move(token)); },
                 [this](QString baseUrl) { _serverChanged(baseUrl); }, m_services.serverConfig,
-                this);
+                nullptr, this);
         else if (key == QLatin1String("introScreen"))
             next = new IntroScreen(
                 [this]() {
@@ -374,6 +375,10 @@ void Root::redraw()
                     redraw();
                 },
                 this);
+        else if (key == QLatin1String("locationScreen"))
+            next = new LocationScreen(
+                *m_me, m_callsController, [this]() { detach(_settings()); },
+                [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
         else
             next = new PlaceholderScreen(key.section(QLatin1Char(':'), 0, 0), this);
         m_stack->addWidget(next);
@@ -385,6 +390,8 @@ void Root::redraw()
     }
     if (auto* splash = qobject_cast<LoadingSplash*>(m_screen))
         splash->setOffline(m_offline);
+    else if (auto* location = qobject_cast<LocationScreen*>(m_screen))
+        location->setDevice(*m_me, m_callsController);
     else if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_screen))
         placeholder->setDetails(m_me && m_callsController
                 ? describe(*m_me, m_callsController)

@@ -1,7 +1,10 @@
 #include "screens/connect_screen.h"
 
 #include "api/api_client.h"
+#include "desktop/exit_app_button.h"
+#include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
+#include "screens/about_screen.h"
 #include "screens/common.h"
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_code_formatter.h"
@@ -10,6 +13,7 @@
 #include "screens/server_dialog.h"
 #include "screens/setup_screen.h"
 #include "server/server_config.h"
+#include "ui/language_button.h"
 
 #include <QAction>
 #include <QEvent>
@@ -48,13 +52,13 @@ public:
 } // namespace
 
 ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString)> onPaired,
-    std::function<void(QString)> onServerChanged, ServerConfig& serverConfig, QWidget* parent)
+    std::function<void(QString)> onServerChanged, ServerConfig& serverConfig, AppLocale* locale,
+    QWidget* parent)
     : QWidget(parent)
     , m_api(api)
     , m_onPaired(std::move(onPaired))
     , m_onServerChanged(std::move(onServerChanged))
     , m_serverConfig(serverConfig)
-    , m_barActions(new QHBoxLayout)
     , m_title(new QLabel(this))
     , m_hint(new QLabel(this))
     , m_codeLabel(new QLabel(this))
@@ -74,7 +78,10 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    bar->addLayout(m_barActions);
+    if (locale)
+        bar->addWidget(new LanguageButton(*locale, this));
+    bar->addWidget(new AboutButton(serverConfig, this));
+    bar->addWidget(new ExitAppButton(this));
 
     auto* logo = new QLabel(this);
     logo->setAccessibleName(QStringLiteral("Kestrolan"));

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QAction;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -17,6 +16,7 @@ class QToolButton;
 namespace kestrolan {
 
 class ApiClient;
+class AppLocale;
 class BusyButton;
 class ServerConfig;
 
@@ -25,12 +25,11 @@ class ServerConfig;
 class ConnectScreen : public QWidget {
     Q_OBJECT
 public:
+    // Without `locale` the top bar has no language button.
     ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString)> onPaired,
         std::function<void(QString)> onServerChanged, ServerConfig& serverConfig,
-        QWidget* parent = nullptr);
+        AppLocale* locale = nullptr, QWidget* parent = nullptr);
 
-    // The right end of the top bar, for the language, About and exit buttons.
-    QHBoxLayout* barActions() const { return m_barActions; }
     bool busy() const { return m_busy; }
 
     QCoro::Task<> _next();
@@ -58,7 +57,6 @@ private:
     bool m_busy = false;
     bool m_obscured = true;
 
-    QHBoxLayout* m_barActions;
     QLabel* m_title;
     QLabel* m_hint;
     QLabel* m_codeLabel;

@@ -1,5 +1,7 @@
 #include "screens/pairing_icons.h"
 
+#include "ui/icons.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -9,7 +11,9 @@ namespace kestrolan {
 
 QIcon pairingIcon(const QString& name, const QColor& color, int size)
 {
-    const QString path = QStringLiteral(":/assets/icons/%1.svg").arg(name);
+    if (hasMaterialIcon(name))
+        return materialIcon(name, color);
+    const QString path = QStringLiteral(":/assets/intro/%1.svg").arg(name);
     if (!QFile::exists(path))
         return {};
     QSvgRenderer renderer(path);
