@@ -10,11 +10,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -79,22 +79,6 @@ template <class Page> void push(QStackedWidget& stack, Page* page)
         page->deleteLater();
     });
 }
-
-// A card with an outline, as Material draws cards on a plain surface.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
 
 } // namespace
 
@@ -256,8 +240,9 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     m_server->setValue(ServerConfig::label(serverConfig.current()));
     m_website->setValue(websiteText());
     m_email->setValue(emailText());
-    auto* card = new Card;
+    auto* card = new QFrame;
     card->setObjectName(QStringLiteral("aboutCard"));
+    card->setFrameShape(QFrame::StyledPanel);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(0);
