@@ -1,0 +1,52 @@
+#pragma once
+
+#include "api/models.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
+
+namespace kestrolan {
+
+// A type can be called while none of its calls is open or being sent, and a transport type
+// only when it has somewhere to go.
+bool callButtonEnabled(const CallType& type, bool hasOpenCall, bool inFlight);
+
+// The small line under the name: "Call open", or the one destination of a transport type.
+std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall);
+
+// Text and pictogram sizes follow the row height, so one glance from across the hall works
+// on a phone and on a wall screen alike.
+struct CallButtonMetrics {
+    double fontSize = 0;
+    double smallSize = 0;
+    bool largePictogram = false;
+    double pictogramSize = 0;
+};
+
+CallButtonMetrics callButtonMetrics(double height, bool hasPictogram);
+
+// The big button of one call type. What pressing it does belongs to the location screen.
+class CallButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    CallButton(
+        CallType type, QColor color, std::optional<QString> pictogram, QWidget* parent = nullptr);
+
+    const CallType& callType() const { return m_type; }
+    void setState(bool hasOpenCall, bool inFlight);
+    bool hasOpenCall() const { return m_hasOpenCall; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CallType m_type;
+    QColor m_color;
+    std::optional<QString> m_pictogram;
+    bool m_hasOpenCall = false;
+};
+
+} // namespace kestrolan
