@@ -8,6 +8,7 @@
 #include "screens/common.h"
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_code_formatter.h"
+#include "screens/pairing_fonts.h"
 #include "screens/pairing_icons.h"
 #include "screens/pairing_pages.h"
 #include "screens/server_dialog.h"
@@ -91,7 +92,7 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     logo->setAlignment(Qt::AlignCenter);
 
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.7);
+    titleFont = scaledFont(titleFont, 1.7);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
@@ -100,7 +101,7 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     m_hint->setWordWrap(true);
 
     QFont codeFont = m_code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 1.8);
+    codeFont = scaledFont(codeFont, 1.8);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     m_code->setFont(codeFont);
     m_code->setAlignment(Qt::AlignCenter);

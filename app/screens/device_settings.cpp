@@ -5,6 +5,7 @@
 #include "screens/common.h"
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_dialog.h"
+#include "screens/pairing_fonts.h"
 #include "screens/pairing_pages.h"
 #include "screens/setup_screen.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int passwordDialogWidth = 360;
 constexpr int confirmDialogWidth = 400;
 constexpr int minimumPassword = 4;
-const QColor errorColor(0xFFB3261E);
 
 // What the password dialog hands on: the accepted password and the choices that came with it.
 struct Unlocked {
@@ -53,9 +53,7 @@ public:
         m_password->setInputMethodHints(
             Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
         m_error->setWordWrap(true);
-        QPalette danger = m_error->palette();
-        danger.setColor(QPalette::WindowText, errorColor);
-        m_error->setPalette(danger);
+        m_error->setStyleSheet(errorTextStyle);
         m_error->hide();
         m_cancel->setFlat(true);
         m_open->setDefault(true);

@@ -1,6 +1,7 @@
 #include "screens/intro_screen.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/pairing_fonts.h"
 #include "screens/pairing_icons.h"
 
 #include <QEvent>
@@ -116,35 +117,36 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* content = new QWidget;
-        auto* layout = new QVBoxLayout(content);
+        auto* column = new QWidget;
+        column->setMaximumWidth(columnWidth);
+        auto* layout = new QVBoxLayout(column);
         layout->addStretch();
-        auto* picture = new _Illustration(page, content);
+        auto* picture = new _Illustration(page, column);
         layout->addWidget(picture, 0, Qt::AlignHCenter);
         layout->addSpacing(24);
-        QFont headline = m_title->font();
-        headline.setPointSizeF(headline.pointSizeF() * 1.8);
+        QFont headline = scaledFont(m_title->font(), 1.8);
         headline.setBold(true);
         m_title->setFont(headline);
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setWordWrap(true);
-        m_title->setMaximumWidth(columnWidth);
-        QFont body = m_text->font();
-        body.setPointSizeF(body.pointSizeF() * 1.15);
-        m_text->setFont(body);
+        m_text->setFont(scaledFont(m_text->font(), 1.15));
         m_text->setAlignment(Qt::AlignCenter);
         m_text->setWordWrap(true);
-        m_text->setMaximumWidth(columnWidth);
         m_text->setTextFormat(Qt::RichText);
         QPalette lighter = m_text->palette();
         QColor shade = darkBlue;
         shade.setAlphaF(0.7f);
         lighter.setColor(QPalette::WindowText, shade);
         m_text->setPalette(lighter);
-        layout->addWidget(m_title, 0, Qt::AlignHCenter);
+        layout->addWidget(m_title);
         layout->addSpacing(12);
-        layout->addWidget(m_text, 0, Qt::AlignHCenter);
+        layout->addWidget(m_text);
         layout->addStretch();
+        auto* content = new QWidget;
+        auto* centring = new QHBoxLayout(content);
+        centring->addStretch(1);
+        centring->addWidget(column, 100);
+        centring->addStretch(1);
         setWidget(content);
         retranslate();
     }
@@ -365,7 +367,11 @@ IntroScreen::IntroScreen(std::function<void()> onDone, QWidget* parent)
     layout->addSpacing(16);
     layout->addWidget(m_indicator, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
-    layout->addWidget(m_main, 0, Qt::AlignHCenter);
+    auto* mainRow = new QHBoxLayout;
+    mainRow->addStretch(1);
+    mainRow->addWidget(m_main, 100);
+    mainRow->addStretch(1);
+    layout->addLayout(mainRow);
     layout->addSpacing(24);
 
     connect(m_skip, &QPushButton::clicked, this, [this]() { m_onDone(); });

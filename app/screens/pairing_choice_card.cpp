@@ -1,5 +1,6 @@
 #include "screens/pairing_choice_card.h"
 
+#include "screens/pairing_fonts.h"
 #include "screens/pairing_icons.h"
 
 #include <QPainter>
@@ -68,11 +69,11 @@ void ChoiceCard::paintEvent(QPaintEvent*)
 
     const int left = padding + glyphSize + padding;
     QFont nameFont = font();
-    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.15);
+    nameFont = scaledFont(nameFont, 1.15);
     nameFont.setWeight(QFont::Medium);
     const QFontMetrics nameMetrics(nameFont);
     QFont tagFont = font();
-    tagFont.setPointSizeF(tagFont.pointSizeF() * 0.9);
+    tagFont = scaledFont(tagFont, 0.9);
     const QFontMetrics tagMetrics(tagFont);
     const int textHeight = nameMetrics.height() + (m_tag.isEmpty() ? 0 : tagMetrics.height() + 2);
     int top = middle - textHeight / 2;

@@ -1,5 +1,7 @@
 #include "screens/pairing_dialog.h"
 
+#include "screens/pairing_fonts.h"
+
 #include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QFrame>
@@ -14,6 +16,7 @@ namespace kestrolan {
 namespace {
 
 constexpr int scrimAlpha = 0x66;
+constexpr qreal cardRadius = 28;
 
 } // namespace
 
@@ -32,13 +35,10 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     }
     setAttribute(Qt::WA_StyledBackground, false);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setFrameShape(QFrame::StyledPanel);
-    m_card->setAutoFillBackground(true);
     m_card->setFixedWidth(cardWidth);
-    m_card->setBackgroundRole(QPalette::Base);
 
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont = scaledFont(titleFont, 1.5);
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
 
@@ -85,6 +85,10 @@ void OverlayDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, scrimAlpha));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(m_card->geometry()), cardRadius, cardRadius);
 }
 
 } // namespace kestrolan

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_dialog.h"
+#include "screens/pairing_fonts.h"
 #include "server/server_config.h"
 
 #include <QCoro/QCoroTask>
@@ -67,9 +68,7 @@ public:
         m_cloudHint->setForegroundRole(QPalette::PlaceholderText);
         m_error->setWordWrap(true);
         m_error->setMaximumHeight(m_error->fontMetrics().lineSpacing() * 3);
-        QPalette errorPalette = m_error->palette();
-        errorPalette.setColor(QPalette::WindowText, QColor(0xFFB3261E));
-        m_error->setPalette(errorPalette);
+        m_error->setStyleSheet(errorTextStyle);
         m_error->hide();
         m_save->setDefault(true);
         m_reset->setFlat(true);

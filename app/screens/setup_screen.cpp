@@ -4,6 +4,7 @@
 #include "screens/common.h"
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_choice_card.h"
+#include "screens/pairing_fonts.h"
 #include "screens/pairing_icons.h"
 
 #include <QButtonGroup>
@@ -91,7 +92,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_back->setIconSize({ 24, 24 });
     m_back->setMinimumSize(48, 48);
     QFont barFont = m_barTitle->font();
-    barFont.setPointSizeF(barFont.pointSizeF() * 1.3);
+    barFont = scaledFont(barFont, 1.3);
     m_barTitle->setFont(barFont);
     bar->addWidget(m_back);
     bar->addWidget(m_barTitle, 1);
@@ -101,7 +102,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_project->setPalette(accent);
     m_project->setText(m_options.projectName);
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont = scaledFont(titleFont, 1.6);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
@@ -152,9 +153,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     _name->setText(name);
     _name->setMaxLength(nameLimit);
 
-    QPalette danger = m_disconnect->palette();
-    danger.setColor(QPalette::ButtonText, errorColor);
-    m_disconnect->setPalette(danger);
+    m_disconnect->setProperty("variant", QStringLiteral("outlined"));
     m_disconnect->setIcon(pairingIcon(QStringLiteral("link_off"), errorColor));
     m_disconnect->setVisible(_editing());
     m_main->setDefault(true);
@@ -180,8 +179,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(column, 1, Qt::AlignHCenter);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    layout->addLayout(centring, 1);
 
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
