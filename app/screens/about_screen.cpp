@@ -178,11 +178,13 @@ void AboutRow::paintEvent(QPaintEvent*)
     }
     // The value wins the room; the label gives way first.
     const QFontMetrics valueMetrics(valueFont());
-    const int valueWidth = std::min(valueMetrics.horizontalAdvance(m_value), area.width() * 2 / 3);
+    const int labelNeeds = fontMetrics().horizontalAdvance(m_label) + 16;
+    const int valueRoom = std::max(area.width() - labelNeeds, area.width() / 2);
+    const QString value = valueMetrics.elidedText(m_value, Qt::ElideRight, valueRoom);
+    const int valueWidth = valueMetrics.horizontalAdvance(value);
     painter.setFont(valueFont());
     painter.setPen(text);
-    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-        valueMetrics.elidedText(m_value, Qt::ElideRight, valueWidth));
+    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, value);
     const QRect labelArea = area.adjusted(0, 0, -valueWidth - 16, 0);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::PlaceholderText));

@@ -92,6 +92,8 @@ LicensesPage::LicensesPage(QWidget* parent)
     m_list->setObjectName(QStringLiteral("licenseList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
+    m_list->setMaximumWidth(720);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 0 16px; }"));
     for (const Component& component : components()) {
         auto* item = new QListWidgetItem(component.name + QLatin1Char('\n') + component.license);
         item->setSizeHint(QSize(0, 64));
@@ -109,7 +111,13 @@ LicensesPage::LicensesPage(QWidget* parent)
     listLayout->addWidget(version);
     listLayout->addWidget(legalese);
     listLayout->addSpacing(16);
-    listLayout->addWidget(m_list, 1);
+    // A readable column on wide screens, the whole width on narrow ones.
+    auto* centring = new QHBoxLayout;
+    centring->setContentsMargins(16, 0, 16, 0);
+    centring->addStretch(1);
+    centring->addWidget(m_list, 6);
+    centring->addStretch(1);
+    listLayout->addLayout(centring, 1);
 
     m_componentName->setObjectName(QStringLiteral("licenseName"));
     m_componentName->setFont(pixelFont(font(), 18, QFont::Medium));
