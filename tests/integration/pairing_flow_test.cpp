@@ -1,0 +1,229 @@
+#include "api/api_client.h"
+#include "api/realtime.h"
+#include "app_locale.h"
+#include "forklift_app.h"
+#include "l10n/app_localizations.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/keep_awake.h"
+#include "platform/key_store.h"
+#include "platform/preferences.h"
+#include "root.h"
+#include "screens/device_settings.h"
+#include "server/server_config.h"
+#include "support/await.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kestrolan;
+using namespace kestrolan::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct QuietKeepAwake : KeepAwake {
+    void request() override { }
+};
+
+struct QuietAlert : Alert {
+    void play() override { }
+};
+
+// The facility simulator on a free loopback port, with what it printed at start.
+class Simulator {
+public:
+    Simulator()
+    {
+        const QString bin = qEnvironmentVariable("KESTROLAN_BIN_DIR");
+        const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
+        m_process.setProgram(bin + QStringLiteral("/kestrolan-sim"));
+        m_process.setArguments({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+            QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
+            bool ready = false;
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line == QLatin1String("ready"))
+                    ready = true;
+                const qsizetype colon = line.indexOf(QLatin1String(": "));
+                if (colon > 0)
+                    m_printed.insert(line.left(colon), line.mid(colon + 2));
+            }
+            if (ready)
+                break;
+        }
+    }
+    ~Simulator()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    QString value(const QString& key) const { return m_printed.value(key); }
+    QString address() const
+    {
+        QString address = value(QStringLiteral("address"));
+        while (address.endsWith(QLatin1Char('/')))
+            address.chop(1);
+        return address;
+    }
+
+private:
+    QProcess m_process;
+    QHash<QString, QString> m_printed;
+};
+
+// The real shell and root navigator with in-memory stores and a manual clock; the device API,
+// the server check and the realtime channel talk to the simulator.
+struct Device {
+    QTemporaryDir installDir;
+    MemoryKeyStore keyStore;
+    MemoryPreferences preferences;
+    ServerConfig serverConfig { preferences, installDir.path() };
+    QuietKeepAwake keepAwake;
+    QuietAlert alert;
+    ManualClock clock;
+    FixedRandom random { { 0.5 } };
+    AppLocale locale { preferences };
+    std::unique_ptr<ForkliftApp> shell;
+
+    Device()
+    {
+        shell = std::make_unique<ForkliftApp>(locale,
+            RootServices {
+                std::make_unique<ApiClient>(),
+                keyStore,
+                preferences,
+                serverConfig,
+                keepAwake,
+                alert,
+                clock,
+                [this](const QString& baseUrl, const QString& token) {
+                    return std::make_unique<Realtime>(baseUrl, token, clock, random);
+                },
+                &openDeviceSettings,
+            });
+        shell->resize(1280, 800);
+        shell->show();
+        shell->root().start();
+        clock.advance(2s);
+    }
+
+    Root& root() const { return shell->root(); }
+    QString screen() const { return root().screen() ? root().screen()->objectName() : QString(); }
+    template <typename T = QWidget> T* find(const QString& name) const
+    {
+        return shell->findChild<T*>(name);
+    }
+    void type(const QString& field, const QString& text) const
+    {
+        auto* edit = find<QLineEdit>(field);
+        QVERIFY2(edit, qPrintable(field));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void click(const QString& name) const
+    {
+        QWidget* widget = find(name);
+        QVERIFY2(widget, qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    QWidget* topPage() const
+    {
+        return shell->findChild<QStackedWidget*>(QStringLiteral("pages"))->currentWidget();
+    }
+    std::optional<QString> token() const
+    {
+        const auto found = keyStore.values.constFind(QStringLiteral("device_token"));
+        return found == keyStore.values.constEnd() ? std::nullopt : std::optional(*found);
+    }
+};
+
+} // namespace
+
+class PairingFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pairRenameAndDisconnect()
+    {
+        Simulator sim;
+        QVERIFY2(!sim.address().isEmpty(), "the simulator did not start");
+        Device device;
+        QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
+
+        // The on-premise server is chosen first, and checked before it is taken.
+        device.click(QStringLiteral("serverButton"));
+        QTRY_VERIFY(device.find(QStringLiteral("serverDialog")));
+        device.type(QStringLiteral("serverAddressField"), sim.address());
+        device.click(QStringLiteral("serverSave"));
+        QTRY_COMPARE(device.root().api().baseUrl(), sim.address());
+        QVERIFY(device.find<QToolButton>(QStringLiteral("serverButton"))
+                    ->text()
+                    .contains(ServerConfig::label(sim.address())));
+
+        device.type(
+            QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
+        device.type(
+            QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
+        device.click(QStringLiteral("connectNext"));
+        QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
+        device.click(QStringLiteral("choice_loc-press-line-1"));
+        device.click(QStringLiteral("setupSave"));
+
+        QTRY_COMPARE(device.screen(), QStringLiteral("locationScreen"));
+        QCOMPARE(device.topPage(), &device.root());
+        QVERIFY(device.token());
+        QCOMPARE(
+            device.preferences.text(QStringLiteral("server_url")), std::optional(sim.address()));
+        QCOMPARE(device.root().me()->name, QStringLiteral("Windows PC"));
+        QCOMPARE(device.root().me()->locationId, std::optional(QStringLiteral("loc-press-line-1")));
+
+        // Renaming through the password-guarded settings keeps the token.
+        const QString paired = *device.token();
+        auto renaming = device.root()._settings();
+        QTRY_VERIFY(device.find(QStringLiteral("passwordDialog")));
+        device.type(
+            QStringLiteral("settingsPasswordField"), sim.value(QStringLiteral("device-password")));
+        device.click(QStringLiteral("settingsOpen"));
+        QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
+        QCOMPARE(device.find<QLineEdit>(QStringLiteral("deviceNameField"))->text(),
+            QStringLiteral("Windows PC"));
+        device.type(QStringLiteral("deviceNameField"), QStringLiteral("Press 1 tablet"));
+        device.click(QStringLiteral("setupSave"));
+        QVERIFY(await(std::move(renaming)).ok());
+        QCOMPARE(device.root().me()->name, QStringLiteral("Press 1 tablet"));
+        QCOMPARE(device.token(), std::optional(paired));
+        QCOMPARE(device.topPage(), &device.root());
+        auto* notice = device.find<QLabel>(QStringLiteral("notice"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), texts().settingsSaved());
+
+        // Disconnecting forgets the device but not its server.
+        auto disconnecting = device.root()._settings();
+        QTRY_VERIFY(device.find(QStringLiteral("passwordDialog")));
+        device.type(
+            QStringLiteral("settingsPasswordField"), sim.value(QStringLiteral("device-password")));
+        device.click(QStringLiteral("settingsOpen"));
+        QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
+        device.click(QStringLiteral("setupDisconnect"));
+        QTRY_VERIFY(device.find(QStringLiteral("disconnectConfirm")));
+        device.click(QStringLiteral("disconnectConfirm"));
+        QVERIFY(await(std::move(disconnecting)).ok());
+        QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
+        QCOMPARE(device.token(), std::nullopt);
+        QCOMPARE(
+            device.preferences.text(QStringLiteral("server_url")), std::optional(sim.address()));
+    }
+};
+
+QTEST_MAIN(PairingFlowTest)
+#include "pairing_flow_test.moc"
