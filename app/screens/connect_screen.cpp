@@ -17,6 +17,7 @@
 #include "ui/language_button.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,7 +167,6 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     connect(m_eye, &QAction::triggered, this, [this]() { setObscured(!m_obscured); });
     retranslate();
     updateButtons();
-    m_code->setFocus();
 }
 
 QString ConnectScreen::platformName()
@@ -272,6 +272,13 @@ void ConnectScreen::setObscured(bool obscured)
 void ConnectScreen::updateServerLabel()
 {
     m_server->setText(texts().serverLabel(ServerConfig::label(m_api.baseUrl())));
+}
+
+void ConnectScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_code->setFocus(Qt::OtherFocusReason);
 }
 
 void ConnectScreen::changeEvent(QEvent* event)

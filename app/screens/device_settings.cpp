@@ -75,7 +75,7 @@ public:
         connect(m_open, &QPushButton::clicked, this, [this]() { _submit(); });
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
         retranslate();
-        m_password->setFocus();
+        setInitialFocus(m_password);
     }
 
     std::optional<Unlocked> result() const { return m_result; }

@@ -81,6 +81,13 @@ void OverlayDialog::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
+void OverlayDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_initialFocus)
+        m_initialFocus->setFocus(Qt::PopupFocusReason);
+}
+
 void OverlayDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

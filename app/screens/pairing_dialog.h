@@ -23,16 +23,20 @@ public:
 
     // Opens the dialog with open() and completes with its result code once it is closed.
     QCoro::Task<int> run();
+    // The field that has the keyboard focus when the dialog opens.
+    void setInitialFocus(QWidget* field) { m_initialFocus = field; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QFrame* m_card;
     QLabel* m_title;
     QVBoxLayout* m_body;
+    QWidget* m_initialFocus = nullptr;
 };
 
 } // namespace kestrolan

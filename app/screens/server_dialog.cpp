@@ -94,7 +94,7 @@ public:
         connect(m_reset, &QPushButton::clicked, this, &ServerDialog::_reset);
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
         retranslate();
-        m_url->setFocus();
+        setInitialFocus(m_url);
     }
 
     std::optional<QString> result() const { return m_result; }

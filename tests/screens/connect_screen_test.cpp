@@ -116,6 +116,17 @@ struct Fixture {
 class ConnectScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void topBarAndFocusWhenOpened()
+    {
+        Fixture f;
+        QCOMPARE(f.screen->focusWidget(), f.code());
+        QVERIFY(f.find(QStringLiteral("aboutButton")));
+        QVERIFY(f.find(QStringLiteral("exitAppButton")));
+        QTest::keyClicks(f.code(), QStringLiteral("abcdefgh"));
+        QTest::keyClick(f.code(), Qt::Key_Return);
+        QCOMPARE(f.screen->focusWidget(), f.password());
+    }
+
     void typingFormatsTheCode()
     {
         Fixture f;

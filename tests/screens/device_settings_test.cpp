@@ -132,6 +132,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.start();
+        QCOMPARE(f.window.focusWidget(), f.password());
         QTest::keyClicks(f.password(), QStringLiteral("123"));
         f.click(QStringLiteral("settingsOpen"));
         QTest::keyClick(f.password(), Qt::Key_Return);

@@ -80,6 +80,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.open(defaultServerUrl());
+        QCOMPARE(f.window.focusWidget(), f.field());
         QVERIFY(f.field()->text().isEmpty());
         QVERIFY(!f.field()->placeholderText().isEmpty());
         f.click(QStringLiteral("serverCancel"));
