@@ -5,6 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/language_switch.h"
 #include "root.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
 
 #include <QEvent>
 #include <QStackedWidget>
@@ -14,10 +16,12 @@ namespace kestrolan {
 
 ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* parent)
     : QWidget(parent)
+    , m_appearance(platformAppearance())
     , m_language(new LanguageSwitch(locale, QLocale::system().uiLanguages(), this))
     , m_pages(new QStackedWidget(this))
     , m_root(new Root(std::move(services), m_pages))
 {
+    new Theme(*m_appearance, this);
     setObjectName(QStringLiteral("forkliftApp"));
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addWidget(m_root);

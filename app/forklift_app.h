@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 
 namespace kestrolan {
@@ -10,10 +12,12 @@ class AppLocale;
 class LanguageSwitch;
 class Root;
 struct RootServices;
+class SystemAppearance;
 
 // The application shell: the one window, its page stack with the root navigator at the bottom,
-// and the language in effect. A language change retranslates every page in place, so the root
-// and its session carry on untouched.
+// the look (colour scheme from the operating system's light or dark setting, Roboto, Material
+// style) and the language in effect. A language change retranslates every page in place, so the
+// root and its session carry on untouched.
 class ForkliftApp : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +31,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    std::unique_ptr<SystemAppearance> m_appearance;
     LanguageSwitch* m_language;
     QStackedWidget* m_pages;
     Root* m_root;

@@ -1,6 +1,7 @@
 #include "ui/notice.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace kestrolan {
@@ -8,6 +9,9 @@ namespace kestrolan {
 namespace {
 constexpr int visibleMs = 4000;
 constexpr int edge = 16;
+constexpr int radius = 4;
+constexpr int leastHeight = 48;
+constexpr QRgb errorBackground = 0xFFD32F2F; // red 700
 } // namespace
 
 Notice::Notice(QWidget* window)
@@ -18,6 +22,7 @@ Notice::Notice(QWidget* window)
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContentsMargins(16, 14, 16, 14);
+    setMinimumHeight(leastHeight);
     window->installEventFilter(this);
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("noticeTimer"));
@@ -33,14 +38,12 @@ void Notice::show(QWidget* context, const QString& text, Kind kind)
     auto* notice = window->findChild<Notice*>(QString(), Qt::FindDirectChildrenOnly);
     if (!notice)
         notice = new Notice(window);
-    const char* background = kind == Kind::error ? "#D32F2F" : "#323232";
-    notice->setStyleSheet(
-        QStringLiteral("background:%1; color:white; border-radius:4px; font-size:15px;")
-            .arg(QLatin1String(background)));
+    notice->m_kind = kind;
     notice->setText(text);
     notice->place();
     notice->QLabel::show();
     notice->raise();
+    notice->update();
     notice->findChild<QTimer*>(QStringLiteral("noticeTimer"))->start(visibleMs);
 }
 
@@ -51,11 +54,27 @@ bool Notice::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
+// Painted rather than styled, so that an info notice follows a change of the colour scheme
+// while it shows.
+void Notice::paintEvent(QPaintEvent*)
+{
+    const bool error = m_kind == Kind::error;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(error ? QColor(errorBackground) : palette().color(QPalette::ToolTipBase));
+    painter.drawRoundedRect(rect(), radius, radius);
+    painter.setPen(error ? QColor(Qt::white) : palette().color(QPalette::ToolTipText));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextWordWrap, text());
+}
+
 void Notice::place()
 {
     const QWidget* window = parentWidget();
     const int width = std::min(window->width() - 2 * edge, 640);
-    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    const int height = std::max(
+        heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height(), leastHeight);
     setGeometry((window->width() - width) / 2, window->height() - height - edge, width, height);
 }
 

@@ -5,7 +5,8 @@
 namespace kestrolan {
 
 // The transient notice at the bottom of the window: one per window, replaced by the next one,
-// gone by itself after a few seconds. It takes no input, so it never blocks the screen.
+// gone by itself after a few seconds. It takes no input, so it never blocks the screen. It looks
+// like a Material snackbar on the inverse surface; errors are red 700 with white text.
 class Notice : public QLabel {
     Q_OBJECT
 public:
@@ -15,10 +16,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit Notice(QWidget* window);
     void place();
+
+    Kind m_kind = Kind::info;
 };
 
 } // namespace kestrolan
