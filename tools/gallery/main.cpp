@@ -1,11 +1,17 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
+#include "desktop/exit_app_button.h"
+#include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
 #include "loading_splash.h"
 #include "platform/preferences.h"
+#include "screens/about_screen.h"
 #include "screens/calls_controller.h"
+#include "screens/common.h"
+#include "screens/licenses_page.h"
 #include "screens/location_screen.h"
 #include "server/server_config.h"
+#include "ui/icons.h"
 #include "ui/notice.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
@@ -22,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +215,151 @@ void componentSheet(bool dark, const QDir& folder)
         dark ? QStringLiteral("components_dark.png") : QStringLiteral("components_light.png")));
 }
 
+// Parts one below the other under their captions, on the page colour.
+QPixmap piecesSheet(const QList<std::pair<QString, QPixmap>>& parts, int width)
+{
+    constexpr int gap = 24;
+    constexpr int captionHeight = 28;
+    int height = gap;
+    for (const auto& part : parts)
+        height += captionHeight + part.second.deviceIndependentSize().toSize().height() + gap;
+    QPixmap sheet(width, height);
+    const QPalette palette = QApplication::palette();
+    sheet.fill(palette.color(QPalette::Window));
+    QPainter painter(&sheet);
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    int y = gap;
+    for (const auto& [caption, picture] : parts) {
+        painter.setPen(palette.color(QPalette::PlaceholderText));
+        painter.drawText(QRect(gap, y, width - 2 * gap, captionHeight), Qt::AlignVCenter, caption);
+        y += captionHeight;
+        painter.drawPixmap(gap, y, picture);
+        const QSize size = picture.deviceIndependentSize().toSize();
+        painter.setPen(palette.color(QPalette::Mid));
+        painter.drawRect(QRect(QPoint(gap, y), size).adjusted(-1, -1, 0, 0));
+        y += size.height() + gap;
+    }
+    return sheet;
+}
+
+// A work screen's top in a window `width` wide: the top bar and the offline banner.
+QPixmap piecesTop(int width, const std::optional<Operator>& operator_, ServerConfig& serverConfig)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* settings = new QToolButton;
+    settings->setAutoRaise(true);
+    settings->setMinimumSize(48, 48);
+    settings->setIconSize(QSize(24, 24));
+    settings->setIcon(materialIcon(QStringLiteral("settings")));
+    column->addWidget(workAppBar(&window, { new AboutButton(serverConfig), settings }, {},
+        operator_, QStringLiteral("Hall B \u00B7 Assembly line 4")));
+    column->addWidget(new ConnectionBanner(false));
+    column->addStretch(1);
+    window.resize(width, width < 600 ? 160 : 116);
+    return shown(window);
+}
+
+// Every call-type pictogram, white on a call-type colour and in the text colour, with its name.
+QPixmap piecesPictograms()
+{
+    const char* names[]
+        = { "inventory_2", "inventory", "pallet", "local_shipping", "forklift", "conveyor_belt",
+              "move_to_inbox", "outbox", "all_inbox", "layers", "swap_horiz", "assignment_return",
+              "recycling", "delete", "cleaning_services", "build", "construction", "handyman",
+              "precision_manufacturing", "science", "oil_barrel", "propane_tank", "water_drop",
+              "warning", "local_fire_department", "medical_services", "bolt", "description" };
+    const char* colors[] = { "#2563EB", "#D97706", "#059669", "#DC2626", "7C3AED", "#0891B2" };
+    constexpr int cell = 112;
+    QPixmap sheet(7 * cell, 4 * cell);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    int index = 0;
+    for (const char* name : names) {
+        const QRect box((index % 7) * cell, (index / 7) * cell, cell, cell);
+        const QString pictogram = callTypeIcon(QString::fromLatin1(name)).value_or(QString());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(parseHex(QString::fromLatin1(colors[index % 6])));
+        painter.drawRoundedRect(QRect(box.x() + 12, box.y() + 12, 44, 44), 10, 10);
+        paintMaterialIcon(
+            painter, pictogram, QRectF(box.x() + 20, box.y() + 20, 28, 28), Qt::white);
+        paintMaterialIcon(painter, pictogram, QRectF(box.x() + 66, box.y() + 18, 32, 32), text);
+        painter.setPen(text);
+        painter.drawText(box.adjusted(4, 62, -4, -4), Qt::AlignHCenter | Qt::TextWordWrap,
+            QString::fromLatin1(name).replace(QLatin1Char('_'), QStringLiteral("_\u200B")));
+        ++index;
+    }
+    return sheet;
+}
+
+// The shared screen pieces, the exit question, the About page and the licences, in one
+// language and the colour scheme in effect, named `scheme`.
+void piecesScreens(const QString& language, const QString& scheme, const QDir& folder)
+{
+    QLocale::setDefault(QLocale(language));
+    const QString suffix = language + QLatin1Char('_') + scheme;
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, QDir::tempPath());
+    serverConfig.save(QStringLiteral("https://calls.plant.local:8443"));
+    const Operator anna { QStringLiteral("o1"), QStringLiteral("Anna Yıldız"),
+        QStringLiteral("7") };
+    Operator longName = anna;
+    longName.name = QStringLiteral("Maximilian Alexander von Hohenzollern-Sigmaringen");
+
+    QWidget chips;
+    auto* chipRow = new QHBoxLayout(&chips);
+    chipRow->addWidget(new OperatorChip(anna, {}));
+    auto* cut = new OperatorChip(longName, {});
+    cut->setMaximumWidth(260);
+    chipRow->addWidget(cut);
+    chipRow->addWidget(new ExitAppButton);
+    chipRow->addWidget(new AboutButton(serverConfig));
+    chipRow->addStretch(1);
+    chips.resize(700, 72);
+
+    ExitAppDialog question;
+    question.setWindowFlag(Qt::FramelessWindowHint);
+
+    const QPixmap sheet = piecesSheet(
+        {
+            { QStringLiteral("599 px"), piecesTop(599, anna, serverConfig) },
+            { QStringLiteral("599 px"), piecesTop(599, std::nullopt, serverConfig) },
+            { QStringLiteral("1000 px"), piecesTop(1000, anna, serverConfig) },
+            { QStringLiteral("1000 px"), piecesTop(1000, std::nullopt, serverConfig) },
+            { QStringLiteral("OperatorChip, ExitAppButton, AboutButton"), shown(chips) },
+            { QStringLiteral("callTypeIcon"), piecesPictograms() },
+            { QStringLiteral("ExitAppDialog"), shown(question) },
+        },
+        1048);
+    sheet.save(folder.filePath(QStringLiteral("pieces_") + suffix + QStringLiteral(".png")));
+
+    QWidget window;
+    auto* pages = new QStackedWidget(&window);
+    pages->setObjectName(QStringLiteral("pages"));
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(pages);
+    auto* home = new QWidget;
+    auto* about = new AboutButton(serverConfig, home);
+    pages->addWidget(home);
+    about->click();
+    save(window, { 1280, 800 }, folder, QStringLiteral("about_") + suffix);
+    save(window, { 400, 720 }, folder, QStringLiteral("about_narrow_") + suffix);
+    window.findChild<QPushButton*>(QStringLiteral("aboutLicensesButton"))->click();
+    save(window, { 1280, 800 }, folder, QStringLiteral("licenses_") + suffix);
+    window.findChild<LicensesPage*>()->showComponent(0);
+    save(window, { 1280, 800 }, folder, QStringLiteral("license_text_") + suffix);
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,5 +377,11 @@ int main(int argc, char** argv)
     locationScreens(folder);
     componentSheet(true, folder);
     componentSheet(false, folder);
+    for (const bool dark : { false, true }) {
+        ManualAppearance appearance(dark);
+        Theme theme(appearance);
+        for (const char* language : { "de", "tr" })
+            piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
+    }
     return 0;
 }
