@@ -1,4 +1,5 @@
 #include "api/api_client.h"
+#include "api/errors.h"
 #include "api/realtime.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
@@ -8,8 +9,13 @@
 #include "screens/about_screen.h"
 #include "screens/calls_controller.h"
 #include "screens/common.h"
+#include "screens/connect_screen.h"
+#include "screens/device_settings.h"
+#include "screens/intro_screen.h"
 #include "screens/licenses_page.h"
 #include "screens/location_screen.h"
+#include "screens/server_dialog.h"
+#include "screens/setup_screen.h"
 #include "server/server_config.h"
 #include "ui/icons.h"
 #include "ui/notice.h"
@@ -20,6 +26,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,53 +50,6 @@ void save(QWidget& widget, QSize size, const QDir& folder, const QString& name)
     widget.show();
     QApplication::processEvents();
     widget.grab().save(folder.filePath(name + QStringLiteral(".png")));
-}
-
-// The station screen at the sizes stations come in, with 1, 6 and 14 call types.
-void locationScreens(const QDir& folder)
-{
-    struct NoCalls : ApiClient {
-        QCoro::Task<std::vector<Call>> activeCalls() override { co_return std::vector<Call> {}; }
-    } api;
-    MemoryPreferences preferences;
-    ServerConfig serverConfig(preferences, folder.path());
-    const QStringList names = { "Empty pallets", "Take full pallet away", "Material supply",
-        "Scrap container", "Waste bin", "Coil change", "Tooling", "Returns", "Cleaning",
-        "Maintenance", "Gas bottles", "Oil barrel", "Documents", "Quality check" };
-    const QStringList colors = { "#2563EB", "#16A34A", "#0891B2", "#78716C", "#6B7280", "#7C3AED" };
-    const QStringList icons = { "pallet", "inventory_2", "conveyor_belt", "recycling", "delete",
-        "precision_manufacturing", "build", "assignment_return", "cleaning_services", "handyman",
-        "propane_tank", "oil_barrel", "description", "science" };
-    for (const int count : { 1, 6, 14 }) {
-        DeviceMe me;
-        me.locationId = QStringLiteral("loc-1");
-        me.locationName = QStringLiteral("Press line 1");
-        for (int i = 0; i < count; ++i) {
-            CallType type;
-            type.id = QString::number(i);
-            type.name = i == 0 && count > 1 ? QStringLiteral("Line stop – urgent") : names[i];
-            type.color
-                = i == 0 && count > 1 ? QStringLiteral("#DC2626") : colors[i % colors.size()];
-            type.icon = icons[i];
-            type.priority = i == 0 && count > 1 ? 10 : 1;
-            if (i == 1) {
-                type.flow = CallFlow::transport;
-                type.targets = { { QStringLiteral("t1"), QStringLiteral("Warehouse inbound") } };
-            }
-            me.callTypes.push_back(type);
-        }
-        CallsController controller(api, std::make_unique<Realtime>(QString(), QString()), {}, {});
-        for (const QSize size :
-            { QSize(1280, 720), QSize(1920, 1080), QSize(800, 1280), QSize(400, 700) }) {
-            LocationScreen screen(
-                me, &controller, [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
-            save(screen, size, folder,
-                QStringLiteral("location_%1types_%2x%3")
-                    .arg(count)
-                    .arg(size.width())
-                    .arg(size.height()));
-        }
-    }
 }
 
 QLabel* heading(const QString& text, int pixels, QWidget* parent)
@@ -213,6 +173,107 @@ void componentSheet(bool dark, const QDir& folder)
     painter.end();
     sheet.save(folder.filePath(
         dark ? QStringLiteral("components_dark.png") : QStringLiteral("components_light.png")));
+}
+
+// Lets animations run to their end before a picture is taken.
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A device API that refuses every device password, for the password dialog's error.
+class RefusingApi : public ApiClient {
+public:
+    QCoro::Task<SetupOptions> settings(QString) override
+    {
+        throw ApiException(403, QStringLiteral("DEVICE_PASSWORD_INVALID"), QString());
+        co_return SetupOptions {};
+    }
+};
+
+SetupOptions bigPlant()
+{
+    SetupOptions options;
+    options.projectName = QStringLiteral("Werk Süd");
+    const char* names[] = { "Goods receiving", "Hall A · Press 1", "Hall A · Press 2",
+        "Hall B · Assembly", "Loading dock 1", "Loading dock 2", "Paint shop", "Quality lab",
+        "Shipping", "Small parts store", "Welding line", "Tool room" };
+    int index = 0;
+    for (const char* name : names) {
+        const QString text = QString::fromUtf8(name);
+        options.locations.push_back({ QStringLiteral("l%1").arg(++index), text,
+            text.startsWith(QStringLiteral("Loading"))
+                || text.startsWith(QStringLiteral("Goods")) });
+    }
+    options.forklifts = { { QStringLiteral("f1"), QStringLiteral("Forklift 1"), false },
+        { QStringLiteral("f2"), QStringLiteral("Forklift 2"), false } };
+    return options;
+}
+
+// The connect screen, the server dialog with an error, the setup screen in both modes, the
+// password dialog with an error and the three introduction pages.
+void pairingScreens(const QDir& folder)
+{
+    ManualAppearance appearance(false);
+    Theme theme(appearance);
+    const QSize size(1280, 800);
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, QDir::tempPath());
+    RefusingApi api;
+    api.setBaseUrl(QStringLiteral("https://calls.plant.local"));
+
+    QWidget window;
+    auto* pages = new QStackedWidget(&window);
+    pages->setObjectName(QStringLiteral("pages"));
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(pages);
+    auto* connect = new ConnectScreen(
+        api, [](QString) -> QCoro::Task<> { co_return; }, [](QString) {}, serverConfig);
+    pages->addWidget(connect);
+    connect->findChild<QLineEdit*>(QStringLiteral("facilityCodeField"))
+        ->setText(QStringLiteral("k7pm9x2q"));
+    connect->findChild<QLineEdit*>(QStringLiteral("devicePasswordField"))
+        ->setText(QStringLiteral("secret"));
+    save(window, size, folder, QStringLiteral("connect"));
+
+    showServerDialog(connect, api.baseUrl(), serverConfig);
+    window.findChild<QLineEdit*>(QStringLiteral("serverAddressField"))
+        ->setText(QStringLiteral("ftp://calls.plant.local"));
+    window.findChild<QPushButton*>(QStringLiteral("serverSave"))->click();
+    save(window, size, folder, QStringLiteral("server_dialog"));
+    window.findChild<QPushButton*>(QStringLiteral("serverCancel"))->click();
+    settle(50);
+
+    SetupScreen first(bigPlant(), QStringLiteral("Windows PC"),
+        [](Assignment, QString) -> QCoro::Task<> { co_return; });
+    first.findChild<QAbstractButton*>(QStringLiteral("choice_l5"))->click();
+    save(first, size, folder, QStringLiteral("setup_first"));
+
+    SetupOptions configured = bigPlant();
+    configured.current = Assignment { DeviceKind::forklift, QStringLiteral("f2") };
+    configured.currentName = QStringLiteral("Forklift 2 tablet");
+    SetupScreen editing(
+        configured, *configured.currentName,
+        [](Assignment, QString) -> QCoro::Task<> { co_return; }, [] {});
+    save(editing, size, folder, QStringLiteral("setup_editing"));
+
+    openDeviceSettings(connect, api, QStringLiteral("Line 3"));
+    auto* password = window.findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
+    password->setText(QStringLiteral("12345"));
+    Q_EMIT password->returnPressed();
+    settle(50);
+    save(window, size, folder, QStringLiteral("password_dialog"));
+
+    IntroScreen intro([] {});
+    auto* next = intro.findChild<QPushButton*>(QStringLiteral("introMain"));
+    for (int page = 1; page <= IntroScreen::pageCount; ++page) {
+        save(intro, size, folder, QStringLiteral("intro_%1").arg(page));
+        next->click();
+        settle(400);
+    }
 }
 
 // Parts one below the other under their captions, on the page colour.
@@ -360,6 +421,53 @@ void piecesScreens(const QString& language, const QString& scheme, const QDir& f
     QLocale::setDefault(QLocale(QStringLiteral("en")));
 }
 
+// The station screen at the sizes stations come in, with 1, 6 and 14 call types.
+void locationScreens(const QDir& folder)
+{
+    struct NoCalls : ApiClient {
+        QCoro::Task<std::vector<Call>> activeCalls() override { co_return std::vector<Call> {}; }
+    } api;
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, folder.path());
+    const QStringList names = { "Empty pallets", "Take full pallet away", "Material supply",
+        "Scrap container", "Waste bin", "Coil change", "Tooling", "Returns", "Cleaning",
+        "Maintenance", "Gas bottles", "Oil barrel", "Documents", "Quality check" };
+    const QStringList colors = { "#2563EB", "#16A34A", "#0891B2", "#78716C", "#6B7280", "#7C3AED" };
+    const QStringList icons = { "pallet", "inventory_2", "conveyor_belt", "recycling", "delete",
+        "precision_manufacturing", "build", "assignment_return", "cleaning_services", "handyman",
+        "propane_tank", "oil_barrel", "description", "science" };
+    for (const int count : { 1, 6, 14 }) {
+        DeviceMe me;
+        me.locationId = QStringLiteral("loc-1");
+        me.locationName = QStringLiteral("Press line 1");
+        for (int i = 0; i < count; ++i) {
+            CallType type;
+            type.id = QString::number(i);
+            type.name = i == 0 && count > 1 ? QStringLiteral("Line stop – urgent") : names[i];
+            type.color
+                = i == 0 && count > 1 ? QStringLiteral("#DC2626") : colors[i % colors.size()];
+            type.icon = icons[i];
+            type.priority = i == 0 && count > 1 ? 10 : 1;
+            if (i == 1) {
+                type.flow = CallFlow::transport;
+                type.targets = { { QStringLiteral("t1"), QStringLiteral("Warehouse inbound") } };
+            }
+            me.callTypes.push_back(type);
+        }
+        CallsController controller(api, std::make_unique<Realtime>(QString(), QString()), {}, {});
+        for (const QSize size :
+            { QSize(1280, 720), QSize(1920, 1080), QSize(800, 1280), QSize(400, 700) }) {
+            LocationScreen screen(
+                me, &controller, [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
+            save(screen, size, folder,
+                QStringLiteral("location_%1types_%2x%3")
+                    .arg(count)
+                    .arg(size.width())
+                    .arg(size.height()));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -374,14 +482,15 @@ int main(int argc, char** argv)
     save(splash, { 1280, 800 }, folder, QStringLiteral("splash"));
     splash.setOffline(true);
     save(splash, { 1280, 800 }, folder, QStringLiteral("splash_offline"));
-    locationScreens(folder);
     componentSheet(true, folder);
     componentSheet(false, folder);
+    pairingScreens(folder);
     for (const bool dark : { false, true }) {
         ManualAppearance appearance(dark);
         Theme theme(appearance);
         for (const char* language : { "de", "tr" })
             piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
     }
+    locationScreens(folder);
     return 0;
 }
