@@ -153,6 +153,45 @@ struct Device {
 class PairingFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void pairsEveryKindOfDevice_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("location") << "roleLocation"
+                                  << "choice_loc-blanking-line"
+                                  << "locationScreen";
+        // The demo plant's forklifts need a signed-in driver first.
+        QTest::newRow("forklift") << "roleForklift"
+                                  << "choice_fl-02"
+                                  << "operatorLoginScreen";
+        QTest::newRow("board") << "roleBoard" << QString() << "boardScreen";
+    }
+
+    void pairsEveryKindOfDevice()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, choice);
+        QFETCH(QString, screen);
+        Simulator sim;
+        QVERIFY2(!sim.address().isEmpty(), "the simulator did not start");
+        Device device;
+        QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
+        device.root()._serverChanged(sim.address());
+        device.type(
+            QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
+        device.type(
+            QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
+        device.click(QStringLiteral("connectNext"));
+        QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
+        device.click(role);
+        if (!choice.isEmpty())
+            device.click(choice);
+        device.click(QStringLiteral("setupSave"));
+        QTRY_COMPARE(device.screen(), screen);
+        QVERIFY(device.token());
+    }
+
     void pairRenameAndDisconnect()
     {
         Simulator sim;
