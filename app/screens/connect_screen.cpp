@@ -9,11 +9,11 @@
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_code_formatter.h"
 #include "screens/pairing_fonts.h"
-#include "screens/pairing_icons.h"
 #include "screens/pairing_pages.h"
 #include "screens/server_dialog.h"
 #include "screens/setup_screen.h"
 #include "server/server_config.h"
+#include "ui/icons.h"
 #include "ui/language_button.h"
 
 #include <QAction>
@@ -122,7 +122,7 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     m_next->setDefault(true);
     m_server->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_server->setAutoRaise(true);
-    m_server->setIcon(pairingIcon(QStringLiteral("dns"), palette().color(QPalette::Highlight)));
+    m_server->setIcon(materialIcon(QStringLiteral("dns"), palette().color(QPalette::Highlight)));
     m_server->setMinimumHeight(48);
 
     auto* column = new QWidget;
@@ -265,7 +265,7 @@ void ConnectScreen::setObscured(bool obscured)
     m_obscured = obscured;
     m_password->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIcon(
-        pairingIcon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
+        materialIcon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
             palette().color(QPalette::PlaceholderText)));
 }
 

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/pairing_fonts.h"
-#include "screens/pairing_icons.h"
+#include "ui/icons.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -55,8 +55,8 @@ class _Illustration : public QWidget {
 public:
     _Illustration(const _Page& page, QWidget* parent)
         : QWidget(parent)
-        , m_icon(pairingIcon(page.icon, Qt::white, 88))
-        , m_badge(pairingIcon(page.badge, Qt::white, 30))
+        , m_icon(materialIcon(page.icon, QColor(Qt::white)))
+        , m_badge(materialIcon(page.badge, QColor(Qt::white)))
     {
         setFixedSize(240, 240);
     }

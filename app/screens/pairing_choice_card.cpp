@@ -1,7 +1,7 @@
 #include "screens/pairing_choice_card.h"
 
 #include "screens/pairing_fonts.h"
-#include "screens/pairing_icons.h"
+#include "ui/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -56,7 +56,7 @@ void ChoiceCard::paintEvent(QPaintEvent*)
     int right = width() - padding;
     if (chosen) {
         const QRect mark(right - glyphSize, middle - glyphSize / 2, glyphSize, glyphSize);
-        const QIcon check = pairingIcon(QStringLiteral("check_circle"), accent, glyphSize);
+        const QIcon check = materialIcon(QStringLiteral("check_circle"), accent);
         if (check.isNull()) {
             painter.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QPolygonF({ mark.topLeft() + QPointF(5, 14),

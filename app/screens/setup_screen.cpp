@@ -5,7 +5,7 @@
 #include "screens/pairing_busy_button.h"
 #include "screens/pairing_choice_card.h"
 #include "screens/pairing_fonts.h"
-#include "screens/pairing_icons.h"
+#include "ui/icons.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -86,7 +86,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
 
     const QColor ink = palette().color(QPalette::WindowText);
     auto* bar = new QHBoxLayout;
-    m_back->setIcon(pairingIcon(QStringLiteral("arrow_back"), ink));
+    m_back->setIcon(materialIcon(QStringLiteral("arrow_back"), ink));
     m_back->setArrowType(m_back->icon().isNull() ? Qt::LeftArrow : Qt::NoArrow);
     m_back->setAutoRaise(true);
     m_back->setIconSize({ 24, 24 });
@@ -122,7 +122,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
         button->setObjectName(QLatin1String(roleButtons[index].second));
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(pairingIcon(roleIcons[index], ink));
+        button->setIcon(materialIcon(roleIcons[index], ink));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(48);
         m_roles->addButton(button, int(roleButtons[index].first));
@@ -131,12 +131,12 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_roles->button(int(_kind))->setChecked(true);
     m_roleHint->setWordWrap(true);
 
-    m_search->addAction(pairingIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
+    m_search->addAction(materialIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
 
     m_boardIcon->setAlignment(Qt::AlignCenter);
     m_boardIcon->setPixmap(
-        pairingIcon(QStringLiteral("tv"), ink, boardIconSize).pixmap(boardIconSize, boardIconSize));
+        materialIcon(QStringLiteral("tv"), ink).pixmap(boardIconSize, boardIconSize));
     m_noChoices->setAlignment(Qt::AlignCenter);
     m_noChoices->setWordWrap(true);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +154,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     _name->setMaxLength(nameLimit);
 
     m_disconnect->setProperty("variant", QStringLiteral("outlined"));
-    m_disconnect->setIcon(pairingIcon(QStringLiteral("link_off"), errorColor));
+    m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), errorColor));
     m_disconnect->setVisible(_editing());
     m_main->setDefault(true);
     m_main->setMinimumHeight(48);
@@ -261,7 +261,7 @@ void SetupScreen::rebuildList()
                 ? texts().stationTag()
                 : QString();
             auto* card = new ChoiceCard(
-                pairingIcon(choiceIcon(_kind, choice), ink), choice.name, tag, m_list);
+                materialIcon(choiceIcon(_kind, choice), ink), choice.name, tag, m_list);
             card->setObjectName(QStringLiteral("choice_") + choice.id);
             card->setChecked(_selected == choice.id);
             const QString id = choice.id;
