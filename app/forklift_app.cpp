@@ -14,12 +14,22 @@
 
 namespace kestrolan {
 
+namespace {
+
+RootServices withLocale(RootServices services, AppLocale& locale)
+{
+    services.appLocale = &locale;
+    return services;
+}
+
+} // namespace
+
 ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* parent)
     : QWidget(parent)
     , m_appearance(platformAppearance())
     , m_language(new LanguageSwitch(locale, QLocale::system().uiLanguages(), this))
     , m_pages(new QStackedWidget(this))
-    , m_root(new Root(std::move(services), m_pages))
+    , m_root(new Root(withLocale(std::move(services), locale), m_pages))
 {
     new Theme(*m_appearance, this);
     setObjectName(QStringLiteral("forkliftApp"));

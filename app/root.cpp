@@ -362,7 +362,7 @@ void Root::redraw()
             next = new ConnectScreen(
                 api(), [this](QString token) { return _paired(std::move(token)); },
                 [this](QString baseUrl) { _serverChanged(baseUrl); }, m_services.serverConfig,
-                nullptr, this);
+                m_services.appLocale, this);
         else if (key == QLatin1String("introScreen"))
             next = new IntroScreen(
                 [this]() {

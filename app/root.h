@@ -17,6 +17,7 @@ class QStackedLayout;
 namespace kestrolan {
 
 class Alert;
+class AppLocale;
 class ApiClient;
 class CallsController;
 class Clock;
@@ -39,6 +40,8 @@ struct RootServices {
         makeRealtime;
     std::function<QCoro::Task<std::optional<SettingsResult>>(QWidget*, ApiClient&, QString)>
         openDeviceSettings;
+    // The language choice, for the screens that offer the language button.
+    AppLocale* appLocale = nullptr;
 };
 
 // The one place where the device's session lives: restores the server address and token at
