@@ -5,12 +5,12 @@
 #include "screens/location_screen.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "support/simulator.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,50 +25,6 @@ namespace {
 constexpr int patience = 30000;
 
 const QString forkliftName = QStringLiteral("FL-07 Tugger train");
-
-// The facility simulator on a free loopback port, without its demo driver: the test moves the
-// forklift itself, so nothing else touches the calls it follows.
-class Simulator {
-public:
-    Simulator()
-    {
-        const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
-        m_process.setProgram(
-            qEnvironmentVariable("KESTROLAN_BIN_DIR") + QStringLiteral("/kestrolan-sim"));
-        m_process.setArguments({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-            QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        bool ready = false;
-        while (!ready && (m_process.canReadLine() || m_process.waitForReadyRead(10000))) {
-            while (!ready && m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                ready = line == QLatin1String("ready");
-                const qsizetype colon = line.indexOf(QLatin1String(": "));
-                if (colon > 0)
-                    m_printed.insert(line.left(colon), line.mid(colon + 2));
-            }
-        }
-    }
-    ~Simulator()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString value(const QString& key) const { return m_printed.value(key); }
-    QString address() const
-    {
-        QString address = value(QStringLiteral("address"));
-        while (address.endsWith(QLatin1Char('/')))
-            address.chop(1);
-        return address;
-    }
-
-private:
-    QProcess m_process;
-    QHash<QString, QString> m_printed;
-};
 
 // One paired device with its own client of the simulator.
 struct Device {

@@ -12,10 +12,10 @@
 #include "screens/device_settings.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "support/simulator.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -34,52 +34,6 @@ struct QuietKeepAwake : KeepAwake {
 
 struct QuietAlert : Alert {
     void play() override { }
-};
-
-// The facility simulator on a free loopback port, with what it printed at start.
-class Simulator {
-public:
-    Simulator()
-    {
-        const QString bin = qEnvironmentVariable("KESTROLAN_BIN_DIR");
-        const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
-        m_process.setProgram(bin + QStringLiteral("/kestrolan-sim"));
-        m_process.setArguments({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-            QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
-            bool ready = false;
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line == QLatin1String("ready"))
-                    ready = true;
-                const qsizetype colon = line.indexOf(QLatin1String(": "));
-                if (colon > 0)
-                    m_printed.insert(line.left(colon), line.mid(colon + 2));
-            }
-            if (ready)
-                break;
-        }
-    }
-    ~Simulator()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString value(const QString& key) const { return m_printed.value(key); }
-    QString address() const
-    {
-        QString address = value(QStringLiteral("address"));
-        while (address.endsWith(QLatin1Char('/')))
-            address.chop(1);
-        return address;
-    }
-
-private:
-    QProcess m_process;
-    QHash<QString, QString> m_printed;
 };
 
 // The real shell and root navigator with in-memory stores and a manual clock; the device API,

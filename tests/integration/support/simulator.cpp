@@ -1,0 +1,40 @@
+#include "support/simulator.h"
+
+namespace kestrolan::test {
+
+Simulator::Simulator()
+{
+    const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
+    m_process.setProgram(
+        qEnvironmentVariable("KESTROLAN_BIN_DIR") + QStringLiteral("/kestrolan-sim"));
+    m_process.setArguments({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+        QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    bool ready = false;
+    while (!ready && (m_process.canReadLine() || m_process.waitForReadyRead(10000))) {
+        while (!ready && m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            ready = line == QLatin1String("ready");
+            const qsizetype colon = line.indexOf(QLatin1String(": "));
+            if (colon > 0)
+                m_printed.insert(line.left(colon), line.mid(colon + 2));
+        }
+    }
+}
+
+Simulator::~Simulator()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+QString Simulator::address() const
+{
+    QString address = value(QStringLiteral("address"));
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+} // namespace kestrolan::test
