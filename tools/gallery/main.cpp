@@ -424,8 +424,45 @@ void piecesScreens(const QString& language, const QString& scheme, const QDir& f
 // The station screen at the sizes stations come in, with 1, 6 and 14 call types.
 void locationScreens(const QDir& folder)
 {
-    struct NoCalls : ApiClient {
-        QCoro::Task<std::vector<Call>> activeCalls() override { co_return std::vector<Call> {}; }
+    // Two of the station's own calls under way and one load waiting here, on a live channel.
+    struct SomeCalls : ApiClient {
+        QCoro::Task<std::vector<Call>> activeCalls() override
+        {
+            const auto call = [](QString id, QString from, QString type, QString name,
+                                  QString color, CallStatus status, int minutesAgo) {
+                Call c;
+                c.id = id;
+                c.locationId = from;
+                c.locationName = from == QLatin1String("loc-1") ? QStringLiteral("Press line 1")
+                                                                : QStringLiteral("Paint shop");
+                c.callTypeId = type;
+                c.callTypeName = name;
+                c.callTypeColor = color;
+                c.priority = 1;
+                c.status = status;
+                c.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(
+                    std::chrono::system_clock::now() - std::chrono::minutes(minutesAgo));
+                return c;
+            };
+            std::vector<Call> calls;
+            calls.push_back(call(QStringLiteral("c1"), QStringLiteral("loc-1"), QStringLiteral("2"),
+                QStringLiteral("Material supply"), QStringLiteral("#0891B2"), CallStatus::pending,
+                2));
+            Call trip = call(QStringLiteral("c2"), QStringLiteral("loc-1"), QStringLiteral("3"),
+                QStringLiteral("Scrap container"), QStringLiteral("#78716C"), CallStatus::accepted,
+                6);
+            trip.forkliftName = QStringLiteral("FL-03 Reach truck");
+            calls.push_back(trip);
+            Call load = call(QStringLiteral("c3"), QStringLiteral("loc-9"), QStringLiteral("9"),
+                QStringLiteral("Empty racks"), QStringLiteral("#16A34A"), CallStatus::completed,
+                14);
+            load.flow = CallFlow::transport;
+            load.targetLocationId = QStringLiteral("loc-1");
+            load.targetLocationName = QStringLiteral("Press line 1");
+            load.stationStatus = QStringLiteral("waiting");
+            calls.push_back(load);
+            co_return calls;
+        }
     } api;
     MemoryPreferences preferences;
     ServerConfig serverConfig(preferences, folder.path());
@@ -454,7 +491,11 @@ void locationScreens(const QDir& folder)
             }
             me.callTypes.push_back(type);
         }
-        CallsController controller(api, std::make_unique<Realtime>(QString(), QString()), {}, {});
+        auto channel = std::make_unique<Realtime>(QString(), QString());
+        Realtime* realtime = channel.get();
+        CallsController controller(api, std::move(channel), {}, {});
+        controller.start();
+        Q_EMIT realtime->connected(true);
         for (const QSize size :
             { QSize(1280, 720), QSize(1920, 1080), QSize(800, 1280), QSize(400, 700) }) {
             LocationScreen screen(
