@@ -438,6 +438,7 @@ void locationScreens(const QDir& folder)
                 c.callTypeId = type;
                 c.callTypeName = name;
                 c.callTypeColor = color;
+                c.callTypeIcon = icon;
                 c.priority = 1;
                 c.status = status;
                 c.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(
