@@ -429,7 +429,7 @@ void locationScreens(const QDir& folder)
         QCoro::Task<std::vector<Call>> activeCalls() override
         {
             const auto call = [](QString id, QString from, QString type, QString name,
-                                  QString color, CallStatus status, int minutesAgo) {
+                                  QString color, QString icon, CallStatus status, int minutesAgo) {
                 Call c;
                 c.id = id;
                 c.locationId = from;
