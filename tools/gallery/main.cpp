@@ -447,16 +447,16 @@ void locationScreens(const QDir& folder)
             };
             std::vector<Call> calls;
             calls.push_back(call(QStringLiteral("c1"), QStringLiteral("loc-1"), QStringLiteral("2"),
-                QStringLiteral("Material supply"), QStringLiteral("#0891B2"), CallStatus::pending,
-                2));
+                QStringLiteral("Material supply"), QStringLiteral("#0891B2"),
+                QStringLiteral("conveyor_belt"), CallStatus::pending, 2));
             Call trip = call(QStringLiteral("c2"), QStringLiteral("loc-1"), QStringLiteral("3"),
-                QStringLiteral("Scrap container"), QStringLiteral("#78716C"), CallStatus::accepted,
-                6);
+                QStringLiteral("Scrap container"), QStringLiteral("#78716C"),
+                QStringLiteral("recycling"), CallStatus::accepted, 6);
             trip.forkliftName = QStringLiteral("FL-03 Reach truck");
             calls.push_back(trip);
             Call load = call(QStringLiteral("c3"), QStringLiteral("loc-9"), QStringLiteral("9"),
-                QStringLiteral("Empty racks"), QStringLiteral("#16A34A"), CallStatus::completed,
-                14);
+                QStringLiteral("Empty racks"), QStringLiteral("#16A34A"), QStringLiteral("pallet"),
+                CallStatus::completed, 14);
             load.flow = CallFlow::transport;
             load.targetLocationId = QStringLiteral("loc-1");
             load.targetLocationName = QStringLiteral("Press line 1");
