@@ -21,6 +21,10 @@
 #include <deque>
 #include <functional>
 
+Q_DECLARE_METATYPE(kestrolan::DeviceMe)
+Q_DECLARE_METATYPE(kestrolan::DeviceKind)
+Q_DECLARE_METATYPE(std::function<kestrolan::DeviceMe()>)
+
 using namespace kestrolan;
 using namespace kestrolan::test;
 using namespace std::chrono_literals;
@@ -428,8 +432,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(DeviceMe)
-Q_DECLARE_METATYPE(DeviceKind)
-Q_DECLARE_METATYPE(std::function<DeviceMe()>)
 QTEST_MAIN(RootTest)
 #include "root_test.moc"

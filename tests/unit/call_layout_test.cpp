@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(kestrolan::CallLayoutPlan)
+
 namespace kestrolan {
 
 class CallLayoutTest : public QObject {
@@ -180,8 +182,6 @@ private Q_SLOTS:
 };
 
 } // namespace kestrolan
-
-Q_DECLARE_METATYPE(kestrolan::CallLayoutPlan)
 
 QTEST_GUILESS_MAIN(kestrolan::CallLayoutTest)
 #include "call_layout_test.moc"

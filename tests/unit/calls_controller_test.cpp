@@ -10,6 +10,8 @@
 #include <exception>
 #include <memory>
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 using namespace std::chrono_literals;
 
 namespace kestrolan {
@@ -307,8 +309,6 @@ private:
 };
 
 } // namespace kestrolan
-
-Q_DECLARE_METATYPE(std::exception_ptr)
 
 QTEST_GUILESS_MAIN(kestrolan::CallsControllerTest)
 #include "calls_controller_test.moc"

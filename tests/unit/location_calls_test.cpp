@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+Q_DECLARE_METATYPE(kestrolan::Call)
+
 using namespace std::chrono_literals;
 
 namespace kestrolan {
@@ -174,8 +176,6 @@ private Q_SLOTS:
 };
 
 } // namespace kestrolan
-
-Q_DECLARE_METATYPE(kestrolan::Call)
 
 QTEST_GUILESS_MAIN(kestrolan::LocationCallsTest)
 #include "location_calls_test.moc"
