@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kestrolan {
 
@@ -114,14 +115,9 @@ void SocketIoClient::dispose()
         return;
     const bool wasConnected = m_state == State::connected;
     m_state = State::disposed;
-    m_attemptTimer->stop();
-    m_pingTimer->stop();
-    m_reconnectTimer->stop();
-    if (!m_socket)
+    QWebSocket* socket = releaseSocket();
+    if (!socket)
         return;
-    QWebSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
     if (wasConnected)
         socket->sendTextMessage(socketio::disconnectPacket(m_nsp));
     retire(socket);
@@ -224,15 +220,19 @@ void SocketIoClient::lose()
 void SocketIoClient::stop()
 {
     m_state = State::stopped;
+    if (QWebSocket* socket = releaseSocket())
+        retire(socket);
+}
+
+QWebSocket* SocketIoClient::releaseSocket()
+{
     m_attemptTimer->stop();
     m_pingTimer->stop();
     m_reconnectTimer->stop();
-    if (!m_socket)
-        return;
-    QWebSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    retire(socket);
+    QWebSocket* socket = std::exchange(m_socket, nullptr);
+    if (socket)
+        socket->disconnect(this);
+    return socket;
 }
 
 void SocketIoClient::send(const QString& text)

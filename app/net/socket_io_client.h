@@ -70,6 +70,8 @@ private:
     void onFrame(const socketio::Frame& frame);
     void lose();
     void stop();
+    // Stops every timer and detaches the current socket, which the caller then closes.
+    QWebSocket* releaseSocket();
     void dropSocket();
     void send(const QString& text);
     // The Engine.IO handshake of the current attempt has arrived.

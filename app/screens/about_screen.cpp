@@ -90,6 +90,10 @@ QToolButton* pageBackButton(QWidget* parent, const QString& objectName)
     back->setMinimumSize(touchTarget, touchTarget);
     back->setIconSize(QSize(24, 24));
     back->setIcon(materialIcon(QStringLiteral("arrow_back"), QPalette::ButtonText));
+    // Escape leaves the page like the arrow does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), parent);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, back, &QToolButton::click);
     return back;
 }
 
@@ -214,9 +218,6 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     setObjectName(QStringLiteral("aboutScreen"));
     setAutoFillBackground(true);
     connect(m_back, &QToolButton::clicked, this, &AboutScreen::backRequested);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &AboutScreen::backRequested);
     m_title->setObjectName(QStringLiteral("aboutTitle"));
     m_title->setFont(pixelFont(font(), 22));
 

@@ -18,7 +18,8 @@ QString appVersionText();
 // "© <this year> <holder>", the year read now.
 QString copyrightLine(const QString& holder);
 
-// The back control of a pushed page, with its touch target and arrow.
+// The back control of a pushed page, with its touch target and arrow; Escape on the page
+// presses it.
 QToolButton* pageBackButton(QWidget* parent, const QString& objectName);
 void retranslateBackButton(QToolButton& back);
 

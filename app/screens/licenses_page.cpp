@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,9 +70,6 @@ LicensesPage::LicensesPage(QWidget* parent)
     setObjectName(QStringLiteral("licensesPage"));
     setAutoFillBackground(true);
     connect(m_back, &QToolButton::clicked, this, &LicensesPage::back);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &LicensesPage::back);
     m_title->setObjectName(QStringLiteral("licensesTitle"));
     m_title->setFont(pixelFont(font(), 22));
 
