@@ -2,6 +2,7 @@
 
 #include "api/errors.h"
 #include "l10n/app_localizations.h"
+#include "platform/log.h"
 
 #include <algorithm>
 
@@ -43,9 +44,10 @@ void AppLocale::load()
     std::optional<QString> stored;
     try {
         stored = m_preferences.text(localeKey);
-    } catch (const StoreError&) {
+    } catch (const StoreError& failure) {
         // The language is a convenience: an unreadable store must not keep the device from
         // starting, and the system languages are a sound default.
+        qCWarning(lcUi) << "The language choice could not be read:" << failure.text();
         return;
     }
     if (stored && isOffered(*stored))

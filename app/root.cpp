@@ -3,18 +3,19 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "calls/calls_controller.h"
 #include "l10n/app_localizations.h"
 #include "loading_splash.h"
 #include "platform/alert.h"
 #include "platform/delay.h"
+#include "platform/detach.h"
 #include "platform/keep_awake.h"
+#include "platform/log.h"
 #include "push.h"
-#include "screens/calls_controller.h"
-#include "screens/common.h"
-#include "screens/connect_screen.h"
-#include "screens/intro_screen.h"
-#include "screens/location_screen.h"
-#include "screens/placeholder_screen.h"
+#include "screens/about/intro_screen.h"
+#include "screens/location/location_screen.h"
+#include "screens/pairing/connect_screen.h"
+#include "screens/shared/placeholder_screen.h"
 #include "server/server_config.h"
 #include "ui/notice.h"
 
@@ -31,17 +32,6 @@ namespace {
 constexpr auto splashMinimum = 1500ms;
 constexpr auto firstRetry = 1s;
 constexpr auto longestRetry = 30s;
-
-// Starts a task that nobody waits for; its failures have nowhere to go.
-void detach(QCoro::Task<> task)
-{
-    [](QCoro::Task<> running) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
 
 QString describe(const DeviceMe& me, const CallsController* controller)
 {
@@ -88,7 +78,7 @@ void Root::start()
                     resumed();
             });
     }
-    detach(_restore());
+    detach(_restore(), lcSession(), "restoring the session");
     if (!m_precached) {
         m_precached = true;
         LoadingSplash::precache();
@@ -106,9 +96,10 @@ QCoro::Task<> Root::_restore()
     std::optional<QString> token;
     try {
         token = co_await m_session.load();
-    } catch (const StoreError&) {
+    } catch (const StoreError& failure) {
         // A key store that cannot be read leaves the device as if unpaired; pairing again
         // is the way out that the user can take.
+        qCWarning(lcSession) << "The device token could not be read:" << failure.text();
     }
     if (!self)
         co_return;
@@ -130,6 +121,8 @@ QCoro::Task<> Root::_restore()
             } catch (const StoreError&) {
                 throw;
             } catch (...) {
+                qCWarning(lcSession) << "Reading the device record at start failed:"
+                                     << describeFailure(std::current_exception());
             }
             if (!self)
                 co_return;
@@ -165,6 +158,8 @@ QCoro::Task<Root::Opened> Root::openSession(QString token)
     try {
         me = co_await api().me();
     } catch (const ApiException& failure) {
+        qCWarning(lcSession) << "The server refused the device record:" << failure.status
+                             << failure.code;
         refusal = failure.status;
     }
     if (!self)
@@ -184,7 +179,7 @@ QCoro::Task<Root::Opened> Root::openSession(QString token)
         api(), m_services.makeRealtime(api().baseUrl(), token), std::move(onOffered),
         [self]() {
             if (self)
-                detach(self->_refreshMe());
+                detach(self->_refreshMe(), lcSession(), "re-reading the device record");
         },
         m_services.clock, this);
     connect(controller, &CallsController::changed, this, &Root::redraw);
@@ -224,6 +219,8 @@ QCoro::Task<> Root::_refreshMe()
     try {
         me = co_await api().me();
     } catch (const ApiException& failure) {
+        qCWarning(lcSession) << "Re-reading the device record was refused:" << failure.status
+                             << failure.code;
         unauthorized = failure.status == 401;
     }
     if (!self)
@@ -282,6 +279,8 @@ QCoro::Task<> Root::_settings()
                 co_await api().disconnect();
             } catch (...) {
                 // The device forgets its token even when the server did not hear about it.
+                qCWarning(lcSession) << "The server was not told of the disconnect:"
+                                     << describeFailure(std::current_exception());
             }
             if (self)
                 co_await _unpair();
@@ -318,7 +317,7 @@ void Root::resumed()
         return;
     Push::clear();
     if (m_callsController)
-        detach(m_callsController->refresh());
+        detach(m_callsController->refresh(), lcCalls(), "refreshing the calls on resume");
 }
 
 void Root::disposeController(CallsController* controller)
@@ -329,64 +328,78 @@ void Root::disposeController(CallsController* controller)
     controller->deleteLater();
 }
 
-QString Root::screenKey() const
+ScreenChoice Root::screenChoice() const
 {
+    using Kind = ScreenChoice::Kind;
     if (m_loading)
-        return QStringLiteral("splash");
+        return { Kind::splash };
     if (m_showIntro)
-        return QStringLiteral("introScreen");
+        return { Kind::intro };
     if (!m_me || !m_callsController)
-        return QStringLiteral("connectScreen");
+        return { Kind::connect };
     if (m_me->operatorRequired && !m_me->operator_)
-        return QStringLiteral("operatorLoginScreen");
+        return { Kind::operatorLogin };
     switch (m_me->kind) {
     case DeviceKind::board:
-        // A new identity discards the board screen with all its state.
-        return QStringLiteral("boardScreen:") + m_me->deviceId + m_me->name;
+        return { Kind::board, m_me->deviceId, m_me->name };
     case DeviceKind::forklift:
-        return QStringLiteral("forkliftScreen");
+        return { Kind::forklift };
     case DeviceKind::location:
         break;
     }
-    return QStringLiteral("locationScreen");
+    return { Kind::location };
+}
+
+QWidget* Root::makeScreen(ScreenChoice::Kind kind)
+{
+    switch (kind) {
+    case ScreenChoice::Kind::splash:
+        return new LoadingSplash(this);
+    case ScreenChoice::Kind::intro:
+        return new IntroScreen(
+            [this]() {
+                try {
+                    m_intro.markSeen();
+                } catch (const StoreError& failure) {
+                    // Seeing the introduction once more is all a failed write costs.
+                    qCWarning(lcSession)
+                        << "The introduction could not be marked as seen:" << failure.text();
+                }
+                m_showIntro = false;
+                redraw();
+            },
+            this);
+    case ScreenChoice::Kind::connect:
+        return new ConnectScreen(
+            api(), [this](QString token) { return _paired(std::move(token)); },
+            [this](QString baseUrl) { _serverChanged(baseUrl); }, m_services.serverConfig,
+            m_services.appLocale, this);
+    case ScreenChoice::Kind::location:
+        return new LocationScreen(
+            *m_me, m_callsController,
+            [this]() { detach(_settings(), lcSession(), "the device settings"); },
+            [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
+    case ScreenChoice::Kind::operatorLogin:
+        return new PlaceholderScreen(QStringLiteral("operatorLoginScreen"), this);
+    case ScreenChoice::Kind::forklift:
+        return new PlaceholderScreen(QStringLiteral("forkliftScreen"), this);
+    case ScreenChoice::Kind::board:
+        return new PlaceholderScreen(QStringLiteral("boardScreen"), this);
+    }
+    Q_UNREACHABLE();
 }
 
 void Root::redraw()
 {
-    const QString key = screenKey();
-    if (key != m_screenKey || !m_screen) {
-        QWidget* next = nullptr;
-        if (key == QLatin1String("splash"))
-            next = new LoadingSplash(this);
-        else if (key == QLatin1String("connectScreen"))
-            next = new ConnectScreen(
-                api(), [this](QString token) { return _paired(std::move(token)); },
-                [this](QString baseUrl) { _serverChanged(baseUrl); }, m_services.serverConfig,
-                m_services.appLocale, this);
-        else if (key == QLatin1String("introScreen"))
-            next = new IntroScreen(
-                [this]() {
-                    try {
-                        m_intro.markSeen();
-                    } catch (const StoreError&) {
-                        // Seeing the introduction once more is all a failed write costs.
-                    }
-                    m_showIntro = false;
-                    redraw();
-                },
-                this);
-        else if (key == QLatin1String("locationScreen"))
-            next = new LocationScreen(
-                *m_me, m_callsController, [this]() { detach(_settings()); },
-                [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
-        else
-            next = new PlaceholderScreen(key.section(QLatin1Char(':'), 0, 0), this);
+    const ScreenChoice choice = screenChoice();
+    if (choice != m_shown || !m_screen) {
+        QWidget* next = makeScreen(choice.kind);
         m_stack->addWidget(next);
         m_stack->setCurrentWidget(next);
         if (m_screen)
             m_screen->deleteLater();
         m_screen = next;
-        m_screenKey = key;
+        m_shown = choice;
     }
     if (auto* splash = qobject_cast<LoadingSplash*>(m_screen))
         splash->setOffline(m_offline);

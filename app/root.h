@@ -2,7 +2,7 @@
 
 #include "api/models.h"
 #include "intro.h"
-#include "screens/device_settings.h"
+#include "screens/pairing/device_settings.h"
 #include "session.h"
 
 #include <QCoro/QCoroTask>
@@ -42,6 +42,26 @@ struct RootServices {
         openDeviceSettings;
     // The language choice, for the screens that offer the language button.
     AppLocale* appLocale = nullptr;
+};
+
+// Which screen fills the window, with what the screen depends on: the same choice keeps the
+// screen and its state, a different one replaces it.
+struct ScreenChoice {
+    enum class Kind { splash, intro, connect, operatorLogin, location, forklift, board };
+
+    ScreenChoice(Kind kind = Kind::splash, QString deviceId = {}, QString deviceName = {})
+        : kind(kind)
+        , deviceId(std::move(deviceId))
+        , deviceName(std::move(deviceName))
+    {
+    }
+
+    Kind kind;
+    // A board's identity: a board that becomes another device (or is renamed) starts afresh.
+    QString deviceId;
+    QString deviceName;
+
+    bool operator==(const ScreenChoice&) const = default;
 };
 
 // The one place where the device's session lives: restores the server address and token at
@@ -87,7 +107,8 @@ private:
     void _registerPush() { }
     void disposeController(CallsController* controller);
     void redraw();
-    QString screenKey() const;
+    ScreenChoice screenChoice() const;
+    QWidget* makeScreen(ScreenChoice::Kind kind);
 
     RootServices m_services;
     Session m_session;
@@ -100,7 +121,7 @@ private:
     CallsController* m_callsController = nullptr;
     QStackedLayout* m_stack;
     QWidget* m_screen = nullptr;
-    QString m_screenKey;
+    ScreenChoice m_shown;
 };
 
 } // namespace kestrolan

@@ -1,8 +1,8 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
+#include "calls/calls_controller.h"
 #include "platform/clock.h"
-#include "screens/calls_controller.h"
-#include "socket_io_test_server.h"
+#include "support/socket_io_test_server.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>

@@ -3,6 +3,7 @@
 #include "api/errors.h"
 #include "api/http_body.h"
 #include "api/json_fields.h"
+#include "platform/log.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -100,6 +101,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     const auto release = qScopeGuard([&reply]() { reply->deleteLater(); });
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    qCDebug(lcApi) << method << path << "answered" << status.toInt() << reply->error();
     if (timedOut)
         throw TimeoutError(QStringLiteral("No reply from the server in time"));
     if (!isHttpReply(*reply))

@@ -4,13 +4,14 @@
 #include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
 #include "ui/icons.h"
+#include "ui/style_paint.h"
 
 #include <QEvent>
 
 namespace kestrolan {
 
 namespace {
-constexpr int touchTarget = 48;
+using material::touchTarget;
 constexpr int iconSide = 24;
 } // namespace
 

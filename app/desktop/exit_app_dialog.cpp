@@ -1,6 +1,8 @@
 #include "desktop/exit_app_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/fonts.h"
+#include "ui/style_paint.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,13 +14,7 @@ namespace kestrolan {
 
 namespace {
 
-constexpr int touchTarget = 48;
-
-QFont pixelFont(QFont font, int pixels)
-{
-    font.setPixelSize(pixels);
-    return font;
-}
+using material::touchTarget;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "net/socket_io_packet.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 
 #include <QTimer>
 #include <QWebSocket>
@@ -86,11 +87,11 @@ SocketIoClient::SocketIoClient(
 {
     connect(m_attemptTimer.get(), &Timer::timeout, this, [this] {
         if (m_state == State::connecting)
-            lose();
+            lose(QStringLiteral("no answer in time"));
     });
     connect(m_pingTimer.get(), &Timer::timeout, this, [this] {
         if (m_state == State::connecting || m_state == State::connected)
-            lose();
+            lose(QStringLiteral("no ping from the server in time"));
     });
     connect(m_reconnectTimer.get(), &Timer::timeout, this, [this] {
         if (m_state == State::waiting)
@@ -132,9 +133,10 @@ void SocketIoClient::startAttempt()
     connect(socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onText);
     // A refused or failed connection reports an error and may or may not report a
     // disconnect as well; `lose` drops the socket at the first of them.
-    connect(socket, &QWebSocket::disconnected, this, &SocketIoClient::lose);
+    connect(socket, &QWebSocket::disconnected, this,
+        [this] { lose(QStringLiteral("the connection closed")); });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-        &SocketIoClient::lose);
+        [this, socket] { lose(socket->errorString()); });
     m_attemptTimer->start(attemptLimit);
     socket->open(m_url);
 }
@@ -163,7 +165,7 @@ void SocketIoClient::onFrame(const Frame& frame)
         send(QString::fromLatin1(socketio::pongPacket));
         return;
     case Frame::Type::close:
-        lose();
+        lose(QStringLiteral("the server closed the transport"));
         return;
     case Frame::Type::connect:
         if (!ours || m_state != State::connecting || !handshaken())
@@ -174,13 +176,16 @@ void SocketIoClient::onFrame(const Frame& frame)
         Q_EMIT connected();
         return;
     case Frame::Type::connectError:
-        if (ours && m_state == State::connecting)
+        if (ours && m_state == State::connecting) {
+            qCWarning(lcRealtime) << "The server refused the channel; no new attempt follows";
             stop();
+        }
         return;
     case Frame::Type::disconnect: {
         if (!ours || (m_state != State::connecting && m_state != State::connected))
             return;
         const bool wasConnected = m_state == State::connected;
+        qCWarning(lcRealtime) << "The server ended the channel; no new attempt follows";
         stop();
         if (wasConnected)
             Q_EMIT disconnected();
@@ -196,7 +201,7 @@ void SocketIoClient::onFrame(const Frame& frame)
     }
 }
 
-void SocketIoClient::lose()
+void SocketIoClient::lose(const QString& reason)
 {
     if (m_state != State::connecting && m_state != State::connected)
         return;
@@ -211,7 +216,12 @@ void SocketIoClient::lose()
         socket->deleteLater();
     }
     m_state = State::waiting;
-    m_reconnectTimer->start(reconnectDelay(m_attempt, m_random.next()));
+    const std::chrono::milliseconds wait = reconnectDelay(m_attempt, m_random.next());
+    qCWarning(lcRealtime).noquote()
+        << QStringLiteral("The channel is down (%1); trying again in %2 ms")
+               .arg(reason)
+               .arg(wait.count());
+    m_reconnectTimer->start(wait);
     m_attempt = std::min(m_attempt + 1, maxCountedAttempt);
     if (wasConnected)
         Q_EMIT disconnected();

@@ -68,7 +68,7 @@ private:
     void startAttempt();
     void onText(const QString& text);
     void onFrame(const socketio::Frame& frame);
-    void lose();
+    void lose(const QString& reason);
     void stop();
     // Stops every timer and detaches the current socket, which the caller then closes.
     QWebSocket* releaseSocket();

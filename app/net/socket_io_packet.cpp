@@ -1,5 +1,7 @@
 #include "net/socket_io_packet.h"
 
+#include "platform/log.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -124,6 +126,7 @@ Frame parseFrame(const QString& text) noexcept
         return parse(text.toStdString());
     } catch (...) {
         // Only allocation failures can get here; a frame we cannot hold is no frame.
+        qCWarning(lcRealtime) << "A frame of" << text.size() << "characters could not be read";
         return {};
     }
 }

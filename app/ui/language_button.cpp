@@ -3,6 +3,8 @@
 #include "api/errors.h"
 #include "app_locale.h"
 #include "l10n/app_localizations.h"
+#include "platform/log.h"
+#include "ui/style_paint.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -14,7 +16,7 @@ namespace kestrolan {
 
 namespace {
 
-constexpr int touchTarget = 48;
+using material::touchTarget;
 constexpr int globeSize = 24;
 
 // A plain outline globe, drawn rather than loaded so that the button needs no asset.
@@ -82,9 +84,10 @@ QAction* LanguageButton::addChoice(
     connect(action, &QAction::triggered, this, [this, code] {
         try {
             m_locale.set(code);
-        } catch (const Error&) {
+        } catch (const Error& failure) {
             // The interface has switched already; only keeping the choice across a restart
             // failed, and the user can simply choose again then.
+            qCWarning(lcUi) << "The language choice could not be kept:" << failure.text();
         }
         showChoice();
     });

@@ -1,5 +1,7 @@
 #include "ui/notice.h"
 
+#include "l10n/error_text.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
@@ -76,6 +78,11 @@ void Notice::place()
     const int height = std::max(
         heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height(), leastHeight);
     setGeometry((window->width() - width) / 2, window->height() - height - edge, width, height);
+}
+
+void showError(QWidget* context, const std::exception_ptr& error)
+{
+    Notice::show(context, errorText(error), Notice::Kind::error);
 }
 
 } // namespace kestrolan

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <exception>
+
 namespace kestrolan {
 
 // The transient notice at the bottom of the window: one per window, replaced by the next one,
@@ -24,5 +26,8 @@ private:
 
     Kind m_kind = Kind::info;
 };
+
+// Shows errorText(error) as the red notice at the bottom of `context`'s window.
+void showError(QWidget* context, const std::exception_ptr& error);
 
 } // namespace kestrolan

@@ -1,11 +1,11 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
+#include "calls/calls_controller.h"
+#include "integration/support/simulator.h"
 #include "platform/preferences.h"
-#include "screens/calls_controller.h"
-#include "screens/location_screen.h"
+#include "screens/location/location_screen.h"
 #include "server/server_config.h"
 #include "support/await.h"
-#include "support/simulator.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -2,6 +2,7 @@
 #include "api/realtime.h"
 #include "app_locale.h"
 #include "forklift_app.h"
+#include "integration/support/simulator.h"
 #include "l10n/app_localizations.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -9,10 +10,9 @@
 #include "platform/key_store.h"
 #include "platform/preferences.h"
 #include "root.h"
-#include "screens/device_settings.h"
+#include "screens/pairing/device_settings.h"
 #include "server/server_config.h"
 #include "support/await.h"
-#include "support/simulator.h"
 
 #include <QLabel>
 #include <QLineEdit>

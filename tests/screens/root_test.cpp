@@ -1,15 +1,16 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "calls/calls_controller.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"
 #include "platform/key_store.h"
 #include "platform/preferences.h"
 #include "root.h"
-#include "screens/calls_controller.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "support/fake_api.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,43 +43,6 @@ DeviceMe device(DeviceKind kind, bool operatorRequired = false, bool withOperato
         json["operator"] = { { "id", "o1" }, { "name", "Ana" }, { "employeeNo", "7" } };
     return DeviceMe::fromJson(json);
 }
-
-class FakeApi : public ApiClient {
-public:
-    std::deque<std::function<DeviceMe()>> meReplies;
-    std::function<void()> disconnectReply = [] {};
-    std::function<void()> logoutReply = [] {};
-    int meCalls = 0;
-    int activeCallsCalls = 0;
-    int disconnectCalls = 0;
-
-    QCoro::Task<DeviceMe> me() override
-    {
-        ++meCalls;
-        if (meReplies.empty())
-            throw ConnectionError(QStringLiteral("no reply scripted"));
-        const auto reply = meReplies.front();
-        if (meReplies.size() > 1)
-            meReplies.pop_front();
-        co_return reply();
-    }
-    QCoro::Task<std::vector<Call>> activeCalls() override
-    {
-        ++activeCallsCalls;
-        co_return std::vector<Call> {};
-    }
-    QCoro::Task<> disconnect() override
-    {
-        ++disconnectCalls;
-        disconnectReply();
-        co_return;
-    }
-    QCoro::Task<> operatorLogout() override
-    {
-        logoutReply();
-        co_return;
-    }
-};
 
 struct CountingAlert : Alert {
     int plays = 0;
@@ -182,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
         f.advance(1ms);
         QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
-        QCOMPARE(f.api->meCalls, 0);
+        QCOMPARE(f.api->count("me"), 0);
         QVERIFY(!f.preferences.flag(QStringLiteral("intro_seen")));
         QCOMPARE(f.api->baseUrl(), defaultServerUrl());
     }
@@ -213,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen(), screen);
         QCOMPARE(f.api->token(), QStringLiteral("tok"));
         QVERIFY(f.root->callsController());
-        QCOMPARE(f.api->activeCallsCalls, fetches);
+        QCOMPARE(f.api->count("activeCalls"), fetches);
         QCOMPARE(f.preferences.flag(QStringLiteral("intro_seen")), true);
     }
 
@@ -234,7 +198,7 @@ private Q_SLOTS:
         f.startAndPassSplash();
         QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
         QCOMPARE(f.storedToken(), QStringLiteral("tok"));
-        QCOMPARE(f.api->meCalls, 1);
+        QCOMPARE(f.api->count("me"), 1);
     }
 
     void unreachableServerAtStartRetriesOnTheSplash_data()
@@ -253,22 +217,22 @@ private Q_SLOTS:
         f.api->meReplies = { failure, failure, failure, returns(device(DeviceKind::location)) };
         f.root->start();
 
-        QCOMPARE(f.api->meCalls, 1);
+        QCOMPARE(f.api->count("me"), 1);
         QVERIFY(f.root->offline());
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
         QVERIFY(f.root->screen()
                     ->findChild<QLabel*>(QStringLiteral("offlineLine"))
                     ->isVisibleTo(f.root->screen()));
         f.advance(1s);
-        QCOMPARE(f.api->meCalls, 2);
+        QCOMPARE(f.api->count("me"), 2);
         f.advance(1999ms);
-        QCOMPARE(f.api->meCalls, 2);
+        QCOMPARE(f.api->count("me"), 2);
         f.advance(1ms);
-        QCOMPARE(f.api->meCalls, 3);
+        QCOMPARE(f.api->count("me"), 3);
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
         QCOMPARE(f.storedToken(), QStringLiteral("tok"));
         f.advance(4s);
-        QCOMPARE(f.api->meCalls, 4);
+        QCOMPARE(f.api->count("me"), 4);
         QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
         QVERIFY(!f.root->offline());
     }
@@ -282,7 +246,7 @@ private Q_SLOTS:
             QCOMPARE(f.clock.nextDue(), std::optional<std::chrono::milliseconds>(wait));
             f.advance(wait);
         }
-        QCOMPARE(f.api->meCalls, 8);
+        QCOMPARE(f.api->count("me"), 8);
     }
 
     void operatorSignInLeadsToTheForkliftScreen()
@@ -357,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(await(f.root->_settings()).ok());
         QCOMPARE(f.screen(), QStringLiteral("boardScreen"));
         QVERIFY(f.root->screen() != first);
-        QCOMPARE(f.api->activeCallsCalls, 0);
+        QCOMPARE(f.api->count("activeCalls"), 0);
     }
 
     void disconnectForgetsTheTokenEvenWhenTheServerIsDown()
@@ -366,11 +330,12 @@ private Q_SLOTS:
         f.api->meReplies = { returns(device(DeviceKind::forklift)) };
         f.startAndPassSplash();
         QPointer<CallsController> controller = f.root->callsController();
-        f.api->disconnectReply = [] { throw ConnectionError(QStringLiteral("down")); };
+        f.api->failNext(
+            "disconnect", std::make_exception_ptr(ConnectionError(QStringLiteral("down"))));
         f.settingsOutcomes = { SettingsResult::disconnected };
 
         QVERIFY(await(f.root->_settings()).ok());
-        QCOMPARE(f.api->disconnectCalls, 1);
+        QCOMPARE(f.api->count("disconnect"), 1);
         QVERIFY(!f.storedToken());
         QVERIFY(!f.api->token());
         QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
@@ -386,7 +351,7 @@ private Q_SLOTS:
         f.settingsOutcomes = { std::nullopt };
         QVERIFY(await(f.root->_settings()).ok());
         QCOMPARE(f.root->callsController(), controller);
-        QCOMPARE(f.api->meCalls, 1);
+        QCOMPARE(f.api->count("me"), 1);
     }
 
     void pairingSavesTheServerAndTheToken()
@@ -408,11 +373,12 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { returns(device(DeviceKind::forklift, true, true)) };
         f.startAndPassSplash();
-        f.api->logoutReply = [] { throw ApiException(500, QStringLiteral("HTTP_500"), {}); };
+        f.api->failNext("operatorLogout",
+            std::make_exception_ptr(ApiException(500, QStringLiteral("HTTP_500"), {})));
         f.api->meReplies = { returns(device(DeviceKind::forklift, true)) };
 
         QVERIFY(await(f.root->_signOut()).errorAs<ApiException>());
-        QCOMPARE(f.api->meCalls, 2);
+        QCOMPARE(f.api->count("me"), 2);
         QTRY_COMPARE(f.screen(), QStringLiteral("operatorLoginScreen"));
     }
 
@@ -421,14 +387,14 @@ private Q_SLOTS:
         Fixture unpaired;
         unpaired.startAndPassSplash();
         unpaired.root->resumed();
-        QCOMPARE(unpaired.api->meCalls + unpaired.api->activeCallsCalls, 0);
+        QCOMPARE(unpaired.api->count("me") + unpaired.api->count("activeCalls"), 0);
 
         Fixture paired(QStringLiteral("tok"));
         paired.api->meReplies = { returns(device(DeviceKind::location)) };
         paired.startAndPassSplash();
-        const int before = paired.api->activeCallsCalls;
+        const int before = paired.api->count("activeCalls");
         paired.root->resumed();
-        QCOMPARE(paired.api->activeCallsCalls, before + 1);
+        QCOMPARE(paired.api->count("activeCalls"), before + 1);
     }
 };
 

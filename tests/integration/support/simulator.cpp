@@ -1,4 +1,4 @@
-#include "support/simulator.h"
+#include "integration/support/simulator.h"
 
 namespace kestrolan::test {
 

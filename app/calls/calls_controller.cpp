@@ -1,0 +1,123 @@
+#include "calls/calls_controller.h"
+
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "api/realtime.h"
+#include "platform/log.h"
+
+#include <QPointer>
+
+namespace kestrolan {
+
+CallsController::CallsController(ApiClient& api, std::unique_ptr<Realtime> realtime,
+    std::function<void()> onOffered, std::function<void()> onOperatorRequired, Clock& clock,
+    QObject* parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_realtime(std::move(realtime))
+    , m_onOffered(std::move(onOffered))
+    , m_onOperatorRequired(std::move(onOperatorRequired))
+    , m_timer(clock.createTimer())
+{
+    connect(m_timer.get(), &Timer::timeout, this, [this] { refresh(); });
+}
+
+CallsController::~CallsController()
+{
+    dispose();
+}
+
+void CallsController::start()
+{
+    if (m_started || m_disposed)
+        return;
+    m_started = true;
+    connect(m_realtime.get(), &Realtime::connected, this, [this](bool up) {
+        m_connected = up;
+        notify();
+    });
+    connect(m_realtime.get(), &Realtime::changes, this, &CallsController::onChange);
+    m_realtime->connect();
+    m_timer->start(refreshPeriod, Timer::Mode::periodic);
+    refresh();
+}
+
+void CallsController::onChange(const QString& name)
+{
+    if (name == QLatin1String("call.offered") && m_onOffered) {
+        QPointer self(this);
+        m_onOffered();
+        if (!self)
+            return;
+    }
+    refresh();
+}
+
+QCoro::Task<> CallsController::refresh()
+{
+    if (m_disposed)
+        co_return;
+    if (m_busy) {
+        m_again = true;
+        co_return;
+    }
+    m_busy = true;
+    QPointer self(this);
+    bool operatorRequired = false;
+    try {
+        do {
+            m_again = false;
+            std::vector<Call> calls = co_await m_api.activeCalls();
+            if (!self)
+                co_return;
+            if (m_disposed)
+                break;
+            m_calls = std::move(calls);
+            notify();
+            if (!self)
+                co_return;
+        } while (m_again && !m_disposed);
+        m_busy = false;
+        co_return;
+    } catch (const ApiException& refusal) {
+        qCWarning(lcCalls) << "Refreshing the active calls was refused:" << refusal.status
+                           << refusal.code;
+        operatorRequired = refusal.code == QLatin1String("OPERATOR_REQUIRED");
+    } catch (...) {
+        // A failure only ends this round; the next tick or event tries again.
+        qCWarning(lcCalls) << "Refreshing the active calls failed:"
+                           << describeFailure(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (operatorRequired && m_onOperatorRequired && !m_disposed) {
+        m_onOperatorRequired();
+        if (!self)
+            co_return;
+    }
+    notify();
+    if (!self)
+        co_return;
+    m_busy = false;
+}
+
+void CallsController::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (m_realtime) {
+        m_realtime->disconnect(this);
+        m_realtime->dispose();
+    }
+    m_timer->stop();
+    disconnect(this, &CallsController::changed, nullptr, nullptr);
+}
+
+void CallsController::notify()
+{
+    if (!m_disposed)
+        Q_EMIT changed();
+}
+
+} // namespace kestrolan

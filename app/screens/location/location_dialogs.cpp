@@ -1,0 +1,209 @@
+#include "screens/location/location_dialogs.h"
+
+#include "l10n/app_localizations.h"
+#include "ui/icons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr int gridWidth = 520;
+constexpr int tileMaxWidth = 240;
+constexpr double tileAspect = 2.4;
+constexpr int tileGap = 12;
+
+QString filledButtonStyle(QColor color, int radius, int fontSize)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                          " border-radius: %2px; font-size: %3px; font-weight: 600;"
+                          " padding: 18px 16px; }"
+                          "QPushButton:pressed { background: %4; }"
+                          "QPushButton:focus { border: 3px solid %5; }")
+        .arg(color.name())
+        .arg(radius)
+        .arg(fontSize)
+        .arg(color.darker(120).name())
+        .arg(color.darker(160).name());
+}
+
+QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(
+        QStringLiteral("color: white; font-size: %1px; font-weight: %2;").arg(size).arg(weight));
+    return label;
+}
+
+QLabel* dialogTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-size: 24px;"));
+    return title;
+}
+
+} // namespace
+
+CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
+    std::optional<QString> pictogram, std::optional<QString> destination, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("confirmCallDialog"));
+    setWindowTitle(texts().confirmCallTitle());
+    setModal(true);
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("confirmCallCard"));
+    card->setMinimumWidth(280);
+    card->setMaximumWidth(420);
+    card->setStyleSheet(QStringLiteral("#confirmCallCard { background: %1; border-radius: 16px; }")
+                            .arg(color.name()));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 20, 16, 20);
+    cardLayout->setSpacing(8);
+    if (pictogram) {
+        auto* icon = new QLabel(card);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(materialIcon(*pictogram, QColor(Qt::white)).pixmap(44, 44));
+        cardLayout->addWidget(icon);
+    }
+    cardLayout->addWidget(whiteLabel(type.name, 26, 600, card));
+    if (destination)
+        cardLayout->addWidget(whiteLabel(QStringLiteral("→ ") + *destination, 18, 400, card));
+
+    auto* cancel = new QPushButton(texts().cancel(), this);
+    cancel->setObjectName(QStringLiteral("confirmCallCancel"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
+                       " border-radius: 20px; font-size: 18px; padding: 18px 16px; }"));
+    cancel->setAutoDefault(false);
+    auto* call = new QPushButton(texts().callNow(), this);
+    call->setObjectName(QStringLiteral("confirmCallNow"));
+    call->setStyleSheet(filledButtonStyle(color, 20, 18));
+    call->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(call, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    actions->addWidget(cancel, 1);
+    actions->addWidget(call, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(dialogTitle(texts().confirmCallTitle(), this));
+    layout->addWidget(card, 0, Qt::AlignHCenter);
+    layout->addLayout(actions);
+    call->setFocus();
+}
+
+TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("chooseTargetDialog"));
+    setWindowTitle(texts().chooseTarget());
+    setModal(true);
+
+    const int columns
+        = static_cast<int>(std::ceil(double(gridWidth) / double(tileMaxWidth + tileGap)));
+    const double tileWidth = double(gridWidth - tileGap * (columns - 1)) / columns;
+    const int tileHeight = static_cast<int>(std::lround(tileWidth / tileAspect));
+
+    auto* tiles = new QWidget;
+    tiles->setObjectName(QStringLiteral("targetTiles"));
+    auto* grid = new QGridLayout(tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(tileGap);
+    for (std::size_t i = 0; i < type.targets.size(); ++i) {
+        const Target& target = type.targets[i];
+        auto* tile = new QPushButton(target.name, tiles);
+        tile->setObjectName(QStringLiteral("targetTile_") + target.id);
+        tile->setFixedHeight(tileHeight);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tile->setStyleSheet(filledButtonStyle(color, 14, 20)
+                                .replace(QStringLiteral("padding: 18px 16px;"),
+                                    QStringLiteral("padding: 4px 8px;")));
+        tile->setAutoDefault(false);
+        connect(tile, &QPushButton::clicked, this, [this, id = target.id]() {
+            m_chosen = id;
+            accept();
+        });
+        const int index = static_cast<int>(i);
+        grid->addWidget(tile, index / columns, index % columns);
+    }
+    for (int column = 0; column < columns; ++column)
+        grid->setColumnStretch(column, 1);
+    tiles->setFixedWidth(gridWidth);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("targetScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(tiles);
+    scroll->setWidgetResizable(false);
+    const int rows = (static_cast<int>(type.targets.size()) + columns - 1) / columns;
+    tiles->setFixedHeight(std::max(0, rows * tileHeight + (rows - 1) * tileGap));
+    scroll->setFixedWidth(gridWidth + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(std::min(tiles->height(), 2 * tileHeight + tileGap));
+    scroll->setMaximumHeight(tiles->height());
+
+    auto* cancel = new QPushButton(texts().cancel(), this);
+    cancel->setObjectName(QStringLiteral("chooseTargetCancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(dialogTitle(texts().chooseTarget(), this));
+    layout->addWidget(scroll);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+}
+
+DismissDialog::DismissDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dismissConfirmDialog"));
+    setWindowTitle(texts().stationDismiss());
+    setModal(true);
+
+    auto* text = new QLabel(texts().dismissConfirm(), this);
+    text->setWordWrap(true);
+    text->setMinimumWidth(320);
+    auto* cancel = new QPushButton(texts().cancel(), this);
+    cancel->setObjectName(QStringLiteral("dismissCancel"));
+    cancel->setAutoDefault(false);
+    auto* confirm = new QPushButton(texts().confirm(), this);
+    confirm->setObjectName(QStringLiteral("dismissConfirm"));
+    confirm->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    layout->addWidget(dialogTitle(texts().stationDismiss(), this));
+    layout->addWidget(text);
+    layout->addLayout(actions);
+    confirm->setFocus();
+}
+
+} // namespace kestrolan

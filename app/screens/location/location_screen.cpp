@@ -1,0 +1,380 @@
+#include "screens/location/location_screen.h"
+
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "calls/calls_controller.h"
+#include "l10n/app_localizations.h"
+#include "platform/detach.h"
+#include "platform/log.h"
+#include "screens/about/about_screen.h"
+#include "screens/location/call_button.h"
+#include "screens/location/call_button_grid.h"
+#include "screens/location/location_calls.h"
+#include "screens/location/location_dialogs.h"
+#include "screens/location/location_panel.h"
+#include "screens/location/location_tab_bar.h"
+#include "screens/shared/call_type_look.h"
+#include "screens/shared/work_app_bar.h"
+#include "ui/icons.h"
+#include "ui/notice.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QShortcut>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr double emptyListStrip = 56;
+constexpr int priorityFrom = 10;
+
+bool operatorRequired(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& refusal) {
+        return refusal.code == QLatin1String("OPERATOR_REQUIRED");
+    } catch (...) {
+    }
+    return false;
+}
+
+QString title(const DeviceMe& me)
+{
+    if (me.locationName)
+        return *me.locationName;
+    if (me.forkliftName)
+        return *me.forkliftName;
+    return me.name;
+}
+
+bool isPriority(const CallType& type)
+{
+    return type.priority >= priorityFrom;
+}
+
+} // namespace
+
+LocationScreen::LocationScreen(DeviceMe me, CallsController* controller,
+    std::function<void()> onSettings, SignOutAction onSignOut, const ServerConfig& serverConfig,
+    Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_me(std::move(me))
+    , m_onSettings(std::move(onSettings))
+    , m_onSignOut(std::move(onSignOut))
+    , m_serverConfig(serverConfig)
+    , m_clock(clock)
+    , m_banner(new ConnectionBanner(true))
+    , m_body(new QWidget)
+    , m_panel(new LocationPanel(m_body))
+    , m_tabBar(new LocationTabBar(m_body))
+{
+    setObjectName(QStringLiteral("locationScreen"));
+    m_body->setObjectName(QStringLiteral("locationBody"));
+    m_body->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_banner);
+    layout->addWidget(m_body, 1);
+    buildTopBar();
+
+    connect(m_panel, &LocationPanel::cancelRequested, this,
+        [this](const QString& callId) { detach(_cancel(callId), lcUi(), "cancelling a call"); });
+    connect(m_panel, &LocationPanel::stationRequested, this,
+        [this](const QString& callId, bool finish) {
+            detach(_station(callId, finish), lcUi(), "a station action");
+        });
+    connect(m_tabBar, &LocationTabBar::tabChosen, this, &LocationScreen::selectTab);
+
+    // Button boxes and foot switches type digits: 1 to 9 press the buttons in screen order.
+    for (int number = 1; number <= 9; ++number) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_0 + number), this);
+        connect(shortcut, &QShortcut::activated, this, [this, number]() { pressNumber(number); });
+    }
+
+    setDevice(m_me, controller);
+    redraw();
+}
+
+void LocationScreen::setDevice(DeviceMe me, CallsController* controller)
+{
+    const bool newController = controller != m_controller;
+    const bool newRecord = !(me == m_me);
+    if (newController) {
+        if (m_controller)
+            disconnect(m_controller, nullptr, this, nullptr);
+        m_controller = controller;
+        if (m_controller)
+            connect(m_controller, &CallsController::changed, this, &LocationScreen::redraw);
+    }
+    if (newRecord) {
+        m_me = std::move(me);
+        buildTopBar();
+        buildGrid();
+    }
+    if (newController || newRecord)
+        redraw();
+}
+
+void LocationScreen::buildTopBar()
+{
+    if (m_topBar)
+        m_topBar->deleteLater();
+    m_settings = new QToolButton;
+    m_settings->setObjectName(QStringLiteral("settingsButton"));
+    m_settings->setIcon(materialIcon(QStringLiteral("settings")));
+    m_settings->setIconSize(QSize(28, 28));
+    m_settings->setToolTip(texts().settings());
+    m_settings->setAutoRaise(true);
+    connect(m_settings, &QToolButton::clicked, this, [this]() {
+        if (m_onSettings)
+            m_onSettings();
+    });
+    m_topBar = workAppBar(this, { new AboutButton(m_serverConfig), m_settings }, m_onSignOut,
+        m_me.operator_, title(m_me));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_topBar);
+}
+
+void LocationScreen::buildGrid()
+{
+    if (m_grid) {
+        m_grid->hide();
+        m_grid->deleteLater();
+    }
+    m_buttons.clear();
+    std::vector<QWidget*> wide;
+    std::vector<QWidget*> regular;
+    for (const CallType& type : m_me.callTypes) {
+        auto* button = new CallButton(type, parseHex(type.color), callTypeIcon(type.icon));
+        button->setState(m_openTypes.contains(type.id), m_inFlight.contains(type.id));
+        connect(button, &CallButton::clicked, this,
+            [this, type]() { detach(_call(type), lcUi(), "raising a call"); });
+        m_buttons[type.id] = button;
+        (isPriority(type) ? wide : regular).push_back(button);
+    }
+    m_grid = new CallButtonGrid(m_plan.columns, std::move(wide), std::move(regular),
+        m_plan.mode != CallLayoutMode::tabs, m_body);
+    m_grid->show();
+}
+
+void LocationScreen::redraw()
+{
+    static const std::vector<Call> none;
+    const std::vector<Call>& calls = m_controller ? m_controller->calls() : none;
+    const LocationCalls split = splitLocationCalls(calls, m_me.locationId);
+    m_openTypes = split.openTypes;
+    m_entries = static_cast<int>(calls.size());
+    m_banner->setConnected(!m_controller || m_controller->connected());
+    m_panel->setCalls(split, m_me.locationId, m_busyCalls, m_clock.now());
+    m_tabBar->setCounts(m_entries, !split.waitingLoads.empty());
+    for (const auto& [id, button] : m_buttons)
+        button->setState(m_openTypes.contains(id), m_inFlight.contains(id));
+    arrange();
+}
+
+void LocationScreen::arrange()
+{
+    const int priorities
+        = static_cast<int>(std::count_if(m_me.callTypes.begin(), m_me.callTypes.end(), isPriority));
+    m_plan = planCallLayout(
+        static_cast<int>(m_me.callTypes.size()), m_entries, QSizeF(m_body->size()), priorities);
+    const bool fill = m_plan.mode != CallLayoutMode::tabs;
+    if (!m_grid || m_grid->columns() != m_plan.columns || m_grid->fill() != fill)
+        buildGrid();
+
+    const int w = m_body->width();
+    const int h = m_body->height();
+    const int extent = static_cast<int>(std::lround(m_plan.extent));
+    const bool tabs = m_plan.mode == CallLayoutMode::tabs;
+    m_tabBar->setVisible(tabs);
+    m_grid->setVisible(!tabs || m_tab == 0);
+    m_panel->setVisible(!tabs || m_tab == 1);
+    switch (m_plan.mode) {
+    case CallLayoutMode::stacked:
+        m_grid->setGeometry(0, 0, w, extent);
+        m_panel->setGeometry(0, extent, w, h - extent);
+        break;
+    case CallLayoutMode::sideBySide:
+        if (m_entries > 0) {
+            m_grid->setGeometry(0, 0, extent, h);
+            m_panel->setGeometry(extent, 0, w - extent, h);
+        } else {
+            const int strip = static_cast<int>(emptyListStrip);
+            m_grid->setGeometry(0, 0, w, h - strip);
+            m_panel->setGeometry(0, h - strip, w, strip);
+        }
+        break;
+    case CallLayoutMode::tabs:
+        m_tabBar->setGeometry(0, h - LocationTabBar::barHeight, w, LocationTabBar::barHeight);
+        m_grid->setGeometry(0, 0, w, h - LocationTabBar::barHeight);
+        m_panel->setGeometry(0, 0, w, h - LocationTabBar::barHeight);
+        break;
+    }
+    m_tabBar->setSelected(m_tab);
+}
+
+void LocationScreen::selectTab(int tab)
+{
+    m_tab = tab;
+    arrange();
+}
+
+void LocationScreen::pressNumber(int number)
+{
+    if (!m_grid)
+        return;
+    const std::vector<QWidget*> order = m_grid->buttonsInOrder();
+    if (number > static_cast<int>(order.size()))
+        return;
+    auto* button = static_cast<CallButton*>(order[number - 1]);
+    if (button->isEnabled())
+        button->click();
+}
+
+bool LocationScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LocationScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        if (m_settings)
+            m_settings->setToolTip(texts().settings());
+        redraw();
+    }
+    QWidget::changeEvent(event);
+}
+
+QCoro::Task<> LocationScreen::_call(CallType type)
+{
+    QPointer self(this);
+    std::optional<QString> destination;
+    if (type.flow != CallFlow::transport || type.targets.size() < 2) {
+        // The one destination is only named: the server knows where such a call goes.
+        std::optional<QString> named;
+        if (type.flow == CallFlow::transport && type.targets.size() == 1)
+            named = type.targets.front().name;
+        const bool confirmed = co_await _confirm(type, named);
+        if (!self || !confirmed)
+            co_return;
+    } else {
+        destination = co_await _chooseTarget(type);
+        if (!self || !destination)
+            co_return;
+    }
+    QPointer<CallsController> controller = m_controller;
+    if (!controller)
+        co_return;
+    ApiClient& api = controller->api();
+    const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
+
+    m_inFlight.insert(type.id);
+    redraw();
+    const QString clientRequestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::exception_ptr failure;
+    try {
+        co_await api.createCall(type.id, clientRequestId, destination);
+        if (controller)
+            co_await controller->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        if (failure)
+            showError(this, failure);
+        else
+            Notice::show(this, texts().callSent());
+    }
+    if (failure && operatorRequired(failure) && onOperatorRequired)
+        onOperatorRequired();
+    if (self) {
+        m_inFlight.remove(type.id);
+        redraw();
+    }
+}
+
+QCoro::Task<bool> LocationScreen::_confirm(CallType type, std::optional<QString> destination)
+{
+    QPointer<QDialog> dialog = new CallConfirmDialog(
+        type, parseHex(type.color), callTypeIcon(type.icon), destination, this);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<QString>> LocationScreen::_chooseTarget(CallType type)
+{
+    QPointer<TargetDialog> dialog = new TargetDialog(type, parseHex(type.color), this);
+    dialog->open();
+    const int result = co_await qCoro(static_cast<QDialog*>(dialog.data()), &QDialog::finished);
+    std::optional<QString> chosen;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            chosen = dialog->chosen();
+        dialog->deleteLater();
+    }
+    co_return chosen;
+}
+
+QCoro::Task<> LocationScreen::_cancel(QString callId)
+{
+    if (!m_controller)
+        co_return;
+    co_await request(
+        callId, m_controller->api().act(callId, QStringLiteral("cancel")), m_controller);
+}
+
+QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
+{
+    QPointer self(this);
+    if (!finish) {
+        QPointer<QDialog> dialog = new DismissDialog(this);
+        dialog->open();
+        const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+        if (dialog)
+            dialog->deleteLater();
+        if (!self || result != QDialog::Accepted)
+            co_return;
+    }
+    if (!m_controller)
+        co_return;
+    co_await request(callId, m_controller->api().stationAction(callId, finish), m_controller);
+}
+
+QCoro::Task<> LocationScreen::request(
+    QString callId, QCoro::Task<Call> action, CallsController* controllerInUse)
+{
+    QPointer self(this);
+    QPointer controller(controllerInUse);
+    const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
+    m_busyCalls.insert(callId);
+    redraw();
+    std::exception_ptr failure;
+    try {
+        co_await std::move(action);
+        if (controller)
+            co_await controller->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self)
+        showError(this, failure);
+    if (failure && operatorRequired(failure) && onOperatorRequired)
+        onOperatorRequired();
+    if (self) {
+        m_busyCalls.remove(callId);
+        redraw();
+    }
+}
+
+} // namespace kestrolan

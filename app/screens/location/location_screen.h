@@ -1,0 +1,90 @@
+#pragma once
+
+#include "api/models.h"
+#include "platform/clock.h"
+#include "screens/location/call_layout.h"
+#include "screens/shared/connection_banner.h"
+#include "screens/shared/operator_chip.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QToolButton;
+
+namespace kestrolan {
+
+class CallButton;
+class CallButtonGrid;
+class CallsController;
+class ConnectionBanner;
+class LocationPanel;
+class LocationTabBar;
+class ServerConfig;
+
+// The station terminal: one tap on a call type's button raises a call, the list follows the
+// station's calls live, and loads brought here are sent back or removed. Keeps no copy of the
+// calls; it redraws whenever the calls controller changes.
+class LocationScreen : public QWidget {
+    Q_OBJECT
+public:
+    LocationScreen(DeviceMe me, CallsController* controller, std::function<void()> onSettings,
+        SignOutAction onSignOut, const ServerConfig& serverConfig, Clock& clock = Clock::system(),
+        QWidget* parent = nullptr);
+
+    // A newer device record or calls controller; the selected tab and the calls being sent stay.
+    void setDevice(DeviceMe me, CallsController* controller);
+
+    int selectedTab() const { return m_tab; }
+    const QSet<QString>& inFlight() const { return m_inFlight; }
+    const CallLayoutPlan& plan() const { return m_plan; }
+
+    QCoro::Task<> _call(CallType type);
+    QCoro::Task<> _cancel(QString callId);
+    QCoro::Task<> _station(QString callId, bool finish);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<bool> _confirm(CallType type, std::optional<QString> destination);
+    QCoro::Task<std::optional<QString>> _chooseTarget(CallType type);
+    QCoro::Task<> request(QString callId, QCoro::Task<Call> action, CallsController* controller);
+    void buildTopBar();
+    void buildGrid();
+    void redraw();
+    void arrange();
+    void selectTab(int tab);
+    void pressNumber(int number);
+
+    DeviceMe m_me;
+    QPointer<CallsController> m_controller;
+    std::function<void()> m_onSettings;
+    SignOutAction m_onSignOut;
+    const ServerConfig& m_serverConfig;
+    Clock& m_clock;
+
+    QWidget* m_topBar = nullptr;
+    QToolButton* m_settings = nullptr;
+    ConnectionBanner* m_banner;
+    QWidget* m_body;
+    CallButtonGrid* m_grid = nullptr;
+    std::map<QString, CallButton*> m_buttons;
+    LocationPanel* m_panel;
+    LocationTabBar* m_tabBar;
+
+    int m_tab = 0;
+    QSet<QString> m_inFlight;
+    QSet<QString> m_busyCalls;
+    QSet<QString> m_openTypes;
+    CallLayoutPlan m_plan;
+    int m_entries = 0;
+};
+
+} // namespace kestrolan

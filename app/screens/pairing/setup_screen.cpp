@@ -1,0 +1,352 @@
+#include "screens/pairing/setup_screen.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/pairing/choice_card.h"
+#include "screens/shared/busy_button.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/notice.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr int columnWidth = 720;
+constexpr int nameLimit = 80;
+// From this many choices on, a search field helps to find one.
+constexpr std::size_t searchFrom = 9;
+constexpr int boardIconSize = 120;
+const QColor errorColor(0xFFB3261E);
+
+QString choiceIcon(DeviceKind kind, const SetupChoice& choice)
+{
+    if (kind == DeviceKind::forklift)
+        return QStringLiteral("forklift");
+    return choice.isStation ? QStringLiteral("inventory_2") : QStringLiteral("place");
+}
+
+DeviceKind initialKind(const SetupOptions& options)
+{
+    if (options.current)
+        return options.current->kind;
+    if (!options.locations.empty() || options.forklifts.empty())
+        return DeviceKind::location;
+    return DeviceKind::forklift;
+}
+
+} // namespace
+
+SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
+    std::function<void()> onDisconnect, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_onSave(std::move(onSave))
+    , m_onDisconnect(std::move(onDisconnect))
+    , m_kind(initialKind(m_options))
+    , m_selected(m_options.current ? std::optional<QString>(m_options.current->id) : std::nullopt)
+    , m_back(new QToolButton(this))
+    , m_barTitle(new QLabel(this))
+    , m_project(new QLabel(this))
+    , m_title(new QLabel(this))
+    , m_roles(new QButtonGroup(this))
+    , m_roleHint(new QLabel(this))
+    , m_search(new QLineEdit(this))
+    , m_choiceArea(new QStackedWidget(this))
+    , m_boardIcon(new QLabel(m_choiceArea))
+    , m_noChoices(new QLabel(m_choiceArea))
+    , m_list(new QWidget)
+    , m_listLayout(new QVBoxLayout(m_list))
+    , m_nameLabel(new QLabel(this))
+    , m_name(new QLineEdit(this))
+    , m_disconnect(new QPushButton(this))
+    , m_main(new BusyButton(this))
+{
+    setObjectName(QStringLiteral("setupScreen"));
+    setAutoFillBackground(true);
+    m_back->setObjectName(QStringLiteral("setupBack"));
+    m_search->setObjectName(QStringLiteral("setupSearch"));
+    m_list->setObjectName(QStringLiteral("setupChoices"));
+    m_noChoices->setObjectName(QStringLiteral("setupNoChoices"));
+    m_boardIcon->setObjectName(QStringLiteral("setupBoardIcon"));
+    m_roleHint->setObjectName(QStringLiteral("setupRoleHint"));
+    m_name->setObjectName(QStringLiteral("deviceNameField"));
+    m_disconnect->setObjectName(QStringLiteral("setupDisconnect"));
+    m_main->setObjectName(QStringLiteral("setupSave"));
+
+    const QColor ink = palette().color(QPalette::WindowText);
+    auto* bar = new QHBoxLayout;
+    m_back->setIcon(materialIcon(QStringLiteral("arrow_back"), ink));
+    m_back->setArrowType(m_back->icon().isNull() ? Qt::LeftArrow : Qt::NoArrow);
+    m_back->setAutoRaise(true);
+    m_back->setIconSize({ 24, 24 });
+    m_back->setMinimumSize(48, 48);
+    QFont barFont = m_barTitle->font();
+    barFont = scaledFont(barFont, 1.3);
+    m_barTitle->setFont(barFont);
+    bar->addWidget(m_back);
+    bar->addWidget(m_barTitle, 1);
+
+    QPalette accent = m_project->palette();
+    accent.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
+    m_project->setPalette(accent);
+    m_project->setText(m_options.projectName);
+    QFont titleFont = m_title->font();
+    titleFont = scaledFont(titleFont, 1.6);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_title->setWordWrap(true);
+    m_title->setVisible(_editing());
+
+    auto* roles = new QHBoxLayout;
+    roles->setSpacing(0);
+    const std::pair<DeviceKind, const char*> roleButtons[] = {
+        { DeviceKind::location, "roleLocation" },
+        { DeviceKind::forklift, "roleForklift" },
+        { DeviceKind::board, "roleBoard" },
+    };
+    const QString roleIcons[]
+        = { QStringLiteral("place"), QStringLiteral("forklift"), QStringLiteral("tv") };
+    for (std::size_t index = 0; index < std::size(roleButtons); ++index) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(roleButtons[index].second));
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(materialIcon(roleIcons[index], ink));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(48);
+        m_roles->addButton(button, int(roleButtons[index].first));
+        roles->addWidget(button);
+    }
+    m_roles->button(int(m_kind))->setChecked(true);
+    m_roleHint->setWordWrap(true);
+
+    m_search->addAction(materialIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+
+    m_boardIcon->setAlignment(Qt::AlignCenter);
+    m_boardIcon->setPixmap(
+        materialIcon(QStringLiteral("tv"), ink).pixmap(boardIconSize, boardIconSize));
+    m_noChoices->setAlignment(Qt::AlignCenter);
+    m_noChoices->setWordWrap(true);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(8);
+    auto* scroll = new QScrollArea(m_choiceArea);
+    scroll->setObjectName(QStringLiteral("setupChoicesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_list);
+    m_choiceArea->addWidget(m_boardIcon);
+    m_choiceArea->addWidget(m_noChoices);
+    m_choiceArea->addWidget(scroll);
+
+    m_name->setText(name);
+    m_name->setMaxLength(nameLimit);
+
+    m_disconnect->setProperty("variant", QStringLiteral("outlined"));
+    m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), errorColor));
+    m_disconnect->setVisible(_editing());
+    m_main->setDefault(true);
+    m_main->setMinimumHeight(48);
+    m_disconnect->setMinimumHeight(48);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_disconnect);
+    buttons->addWidget(m_main, 1);
+
+    auto* column = new QWidget(this);
+    column->setMaximumWidth(columnWidth);
+    auto* content = new QVBoxLayout(column);
+    content->setSpacing(12);
+    content->addWidget(m_project);
+    content->addWidget(m_title);
+    content->addLayout(roles);
+    content->addWidget(m_roleHint);
+    content->addWidget(m_search);
+    content->addWidget(m_choiceArea, 1);
+    content->addWidget(m_nameLabel);
+    content->addWidget(m_name);
+    content->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    layout->addLayout(centring, 1);
+
+    connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
+    connect(
+        m_roles, &QButtonGroup::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
+    connect(m_search, &QLineEdit::textChanged, this, &SetupScreen::rebuildList);
+    connect(m_name, &QLineEdit::textChanged, this, &SetupScreen::updateButtons);
+    connect(m_main, &QPushButton::clicked, this, [this]() { _save(); });
+    connect(m_disconnect, &QPushButton::clicked, this, [this]() {
+        if (m_onDisconnect && !m_busy)
+            m_onDisconnect();
+    });
+    retranslate();
+    rebuild();
+}
+
+const std::vector<SetupChoice>& SetupScreen::_choices() const
+{
+    static const std::vector<SetupChoice> none;
+    switch (m_kind) {
+    case DeviceKind::location:
+        return m_options.locations;
+    case DeviceKind::forklift:
+        return m_options.forklifts;
+    case DeviceKind::board:
+        break;
+    }
+    return none;
+}
+
+bool SetupScreen::selectionValid() const
+{
+    const auto& choices = _choices();
+    return m_selected
+        && std::any_of(choices.begin(), choices.end(),
+            [this](const SetupChoice& choice) { return choice.id == *m_selected; });
+}
+
+void SetupScreen::chooseKind(DeviceKind kind)
+{
+    m_kind = kind;
+    m_search->clear();
+    rebuild();
+}
+
+void SetupScreen::rebuild()
+{
+    m_roles->button(int(m_kind))->setChecked(true);
+    m_search->setVisible(_choices().size() >= searchFrom);
+    retranslate();
+    rebuildList();
+}
+
+void SetupScreen::rebuildList()
+{
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        if (QWidget* card = item->widget()) {
+            card->hide();
+            card->setObjectName(QString());
+            card->deleteLater();
+        }
+        delete item;
+    }
+    if (_board()) {
+        m_choiceArea->setCurrentWidget(m_boardIcon);
+    } else if (_choices().empty()) {
+        m_choiceArea->setCurrentIndex(m_choiceArea->indexOf(m_noChoices));
+    } else {
+        m_choiceArea->setCurrentIndex(m_choiceArea->count() - 1);
+        const QString query = m_search->text().trimmed().toLower();
+        const QColor ink = palette().color(QPalette::Text);
+        for (const SetupChoice& choice : _choices()) {
+            if (!query.isEmpty() && !choice.name.toLower().contains(query))
+                continue;
+            const QString tag = m_kind == DeviceKind::location && choice.isStation
+                ? texts().stationTag()
+                : QString();
+            auto* card = new ChoiceCard(
+                materialIcon(choiceIcon(m_kind, choice), ink), choice.name, tag, m_list);
+            card->setObjectName(QStringLiteral("choice_") + choice.id);
+            card->setChecked(m_selected == choice.id);
+            const QString id = choice.id;
+            connect(card, &ChoiceCard::clicked, this, [this, id]() {
+                m_selected = id;
+                for (ChoiceCard* other : m_list->findChildren<ChoiceCard*>())
+                    other->setChecked(other->objectName() == QStringLiteral("choice_") + id);
+                updateButtons();
+            });
+            m_listLayout->addWidget(card);
+        }
+        m_listLayout->addStretch();
+    }
+    updateButtons();
+}
+
+void SetupScreen::updateButtons()
+{
+    m_main->setEnabled(!m_busy && (_board() || selectionValid()));
+    m_disconnect->setEnabled(!m_busy);
+}
+
+void SetupScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_main->setBusy(busy);
+    updateButtons();
+}
+
+QCoro::Task<> SetupScreen::_save()
+{
+    if (!_board() && !selectionValid())
+        co_return;
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty() || m_busy)
+        co_return;
+    const Assignment assignment { m_kind, _board() ? QString() : *m_selected };
+    setBusy(true);
+    QPointer self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_onSave(assignment, name);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showError(this, failure);
+    setBusy(false);
+}
+
+void SetupScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        rebuildList();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SetupScreen::retranslate()
+{
+    const AppLocalizations& t = texts();
+    m_barTitle->setText(_editing() ? t.settings() : t.setupTitle());
+    m_title->setText(t.setupTitle());
+    m_roles->button(int(DeviceKind::location))->setText(t.roleLocation());
+    m_roles->button(int(DeviceKind::forklift))->setText(t.roleForklift());
+    m_roles->button(int(DeviceKind::board))->setText(t.roleBoard());
+    switch (m_kind) {
+    case DeviceKind::location:
+        m_roleHint->setText(t.roleLocationHint());
+        break;
+    case DeviceKind::forklift:
+        m_roleHint->setText(t.roleForkliftHint());
+        break;
+    case DeviceKind::board:
+        m_roleHint->setText(t.roleBoardHint());
+        break;
+    }
+    m_search->setPlaceholderText(t.search());
+    m_noChoices->setText(t.noChoices());
+    m_nameLabel->setText(t.deviceName());
+    m_disconnect->setText(t.disconnect());
+    m_main->setText(_editing() ? t.save() : t.startUsing());
+}
+
+} // namespace kestrolan

@@ -1,0 +1,101 @@
+#include "screens/shared/overlay_dialog.h"
+
+#include "ui/fonts.h"
+
+#include <QCoro/QCoroSignal>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr int scrimAlpha = 0x66;
+constexpr qreal cardRadius = 28;
+
+} // namespace
+
+OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
+    : QDialog(context ? context->window() : nullptr)
+    , m_card(new QFrame(this))
+    , m_title(new QLabel(m_card))
+    , m_body(new QVBoxLayout)
+{
+    // A child widget rather than a window of its own: the kiosk window stays the only window,
+    // and presses beside the card reach this dialog instead of being swallowed by modality.
+    if (parentWidget()) {
+        setWindowFlags(Qt::Widget);
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+    }
+    setAttribute(Qt::WA_StyledBackground, false);
+    m_card->setObjectName(QStringLiteral("dialogCard"));
+    m_card->setFixedWidth(cardWidth);
+
+    QFont titleFont = m_title->font();
+    titleFont = scaledFont(titleFont, 1.5);
+    m_title->setFont(titleFont);
+    m_title->setWordWrap(true);
+
+    auto* cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(24, 24, 24, 16);
+    cardLayout->setSpacing(16);
+    cardLayout->addWidget(m_title);
+    cardLayout->addLayout(m_body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(m_card, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+QCoro::Task<int> OverlayDialog::run()
+{
+    QPointer self(this);
+    open();
+    raise();
+    const int result = co_await qCoro(this, &QDialog::finished);
+    if (self)
+        deleteLater();
+    co_return result;
+}
+
+bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QDialog::eventFilter(watched, event);
+}
+
+void OverlayDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_card->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void OverlayDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_initialFocus)
+        m_initialFocus->setFocus(Qt::PopupFocusReason);
+}
+
+void OverlayDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, scrimAlpha));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(m_card->geometry()), cardRadius, cardRadius);
+}
+
+} // namespace kestrolan

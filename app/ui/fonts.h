@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace kestrolan {
+
+// `font` at `pixels` logical pixels and `weight`: sizes on screen are set in pixels, so a text
+// measures the same on every display scale.
+inline QFont pixelFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// `font` made `factor` times larger, whether its size is set in points or in pixels.
+inline QFont scaledFont(QFont font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+// The look of a message under a field that says what went wrong.
+inline const QString errorTextStyle = QStringLiteral("color: #B3261E;");
+
+} // namespace kestrolan

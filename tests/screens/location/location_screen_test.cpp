@@ -1,0 +1,421 @@
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "api/realtime.h"
+#include "calls/calls_controller.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "screens/location/call_button.h"
+#include "screens/location/location_screen.h"
+#include "screens/location/location_tab_bar.h"
+#include "server/server_config.h"
+#include "support/fake_api.h"
+
+#include <QCoroSignal>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+using namespace std::chrono_literals;
+
+namespace kestrolan {
+
+using test::FakeApi;
+
+// The requests whose replies the tests hold: the ones a tap sends.
+const QSet<QString> taps { QStringLiteral("createCall"), QStringLiteral("act"),
+    QStringLiteral("stationAction") };
+
+namespace {
+
+const QString here = QStringLiteral("loc-here");
+
+CallType type(
+    const QString& id, CallFlow flow = CallFlow::simple, int targets = 0, int priority = 0)
+{
+    CallType type;
+    type.id = id;
+    type.name = QStringLiteral("Type ") + id;
+    type.color = QStringLiteral("#1565C0");
+    type.priority = priority;
+    type.flow = flow;
+    for (int i = 0; i < targets; ++i)
+        type.targets.push_back(
+            { QStringLiteral("dest%1").arg(i), QStringLiteral("Dock %1").arg(i) });
+    return type;
+}
+
+Call call(const QString& id, const QString& typeId, const QString& from,
+    std::optional<QString> stationStatus = {}, std::optional<QString> target = {})
+{
+    Call call;
+    call.id = id;
+    call.callTypeId = typeId;
+    call.callTypeName = QStringLiteral("Type ") + typeId;
+    call.callTypeColor = QStringLiteral("#2E7D32");
+    call.locationId = from;
+    call.locationName = QStringLiteral("Store");
+    call.stationStatus = std::move(stationStatus);
+    call.targetLocationId = target;
+    call.targetLocationName
+        = target ? std::optional<QString>(QStringLiteral("Press 2")) : std::nullopt;
+    return call;
+}
+
+} // namespace
+
+class LocationScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_controller.reset();
+    }
+
+    void simpleCallConfirmsAndSendsFreshIds()
+    {
+        make({ type("a") });
+        m_api->held = taps;
+        CallButton* button = buttonOf("a");
+        button->click();
+        QDialog* dialog = openDialog("confirmCallDialog");
+        QVERIFY(!dialogText(dialog).contains(QStringLiteral("→")));
+        press(dialog, "confirmCallNow");
+
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        QVERIFY(!m_api->created[0].target);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(m_screen->inFlight().contains(QStringLiteral("a")));
+        m_api->release();
+        QTRY_VERIFY(m_screen->inFlight().isEmpty());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(noticeText(), QStringLiteral("Call sent"));
+        QVERIFY(m_api->count(QStringLiteral("activeCalls")) > 0);
+
+        m_api->held.clear();
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(2));
+        for (const auto& created : m_api->created) {
+            QCOMPARE(created.requestId.size(), 36);
+            QCOMPARE(QUuid::fromString(created.requestId).version(), QUuid::Random);
+        }
+        QVERIFY(m_api->created[0].requestId != m_api->created[1].requestId);
+    }
+
+    void oneTargetIsNamedButNotSent()
+    {
+        make({ type("t", CallFlow::transport, 1) });
+        buttonOf("t")->click();
+        QDialog* dialog = openDialog("confirmCallDialog");
+        QVERIFY(dialogText(dialog).contains(QStringLiteral("→ Dock 0")));
+        press(dialog, "confirmCallNow");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        QVERIFY(!m_api->created[0].target);
+    }
+
+    void twoTargetsAskWhereWithoutConfirming()
+    {
+        make({ type("t", CallFlow::transport, 2) });
+        buttonOf("t")->click();
+        QDialog* dialog = openDialog("chooseTargetDialog");
+        press(dialog, "targetTile_dest1");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        QCOMPARE(m_api->created[0].target, std::optional<QString>(QStringLiteral("dest1")));
+        QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("confirmCallDialog")));
+    }
+
+    void dismissedDialogsSendNothing_data()
+    {
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("closeWith");
+
+        QTest::newRow("confirm, Escape") << 0 << "confirmCallDialog"
+                                         << "escape";
+        QTest::newRow("confirm, Cancel") << 0 << "confirmCallDialog"
+                                         << "confirmCallCancel";
+        QTest::newRow("destination, Escape") << 2 << "chooseTargetDialog"
+                                             << "escape";
+        QTest::newRow("destination, Cancel") << 2 << "chooseTargetDialog"
+                                             << "chooseTargetCancel";
+    }
+
+    void dismissedDialogsSendNothing()
+    {
+        QFETCH(int, targets);
+        QFETCH(QString, dialog);
+        QFETCH(QString, closeWith);
+        make({ type("t", targets ? CallFlow::transport : CallFlow::simple, targets) });
+        buttonOf("t")->click();
+        QDialog* open = openDialog(dialog.toUtf8().constData());
+        if (closeWith == QLatin1String("escape"))
+            QTest::keyClick(open, Qt::Key_Escape);
+        else
+            press(open, closeWith.toUtf8().constData());
+        QTRY_VERIFY(!m_screen->findChild<QDialog*>(dialog) || !open->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(m_api->created.empty());
+        QVERIFY(m_screen->inFlight().isEmpty());
+        QVERIFY(buttonOf("t")->isEnabled());
+    }
+
+    void failureClearsTheMark_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("operatorRequests");
+
+        QTest::newRow("duplicate") << "DUPLICATE_OPEN_CALL"
+                                   << "There is already an open call of this type." << 0;
+        QTest::newRow("operator required") << "OPERATOR_REQUIRED"
+                                           << "Please sign in first." << 1;
+        QTest::newRow("no connection") << ""
+                                       << "Something went wrong. Please try again." << 0;
+    }
+
+    void failureClearsTheMark()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(int, operatorRequests);
+        make({ type("a") });
+        m_api->failNext(QStringLiteral("createCall"),
+            code.isEmpty()
+                ? std::make_exception_ptr(ConnectionError(QStringLiteral("down")))
+                : std::make_exception_ptr(ApiException(409, code, QStringLiteral("server words"))));
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_COMPARE(noticeText(), message);
+        QVERIFY(m_screen->inFlight().isEmpty());
+        QVERIFY(buttonOf("a")->isEnabled());
+        QCOMPARE(m_operatorRequests, operatorRequests);
+    }
+
+    void openCallOfTypeDisablesItsButton()
+    {
+        make({ type("a"), type("b", CallFlow::transport, 1), type("c") },
+            { call("1", "a", here), call("2", "b", here), call("3", "c", "elsewhere"),
+                call("4", "c", here, QStringLiteral("waiting"), QStringLiteral("loc-x")) });
+        QVERIFY(!buttonOf("a")->isEnabled());
+        QVERIFY(!buttonOf("b")->isEnabled());
+        QCOMPARE(callButtonDetail(buttonOf("b")->callType(), buttonOf("b")->hasOpenCall()),
+            std::optional<QString>(QStringLiteral("Call open")));
+        QVERIFY(buttonOf("c")->isEnabled());
+
+        m_api->active = {};
+        QCoro::waitFor(m_controller->refresh());
+        QVERIFY(buttonOf("a")->isEnabled());
+    }
+
+    void stationActions()
+    {
+        make({ type("a") },
+            { call("w", "a", "elsewhere", QStringLiteral("waiting"), here), call("1", "a", here) });
+        QVERIFY(!m_screen->findChild<QToolButton*>(QStringLiteral("cancelCall_w")));
+
+        clickButton("stationDone_w");
+        QTRY_COMPARE(m_api->actions, QStringList({ "w:finish" }));
+        QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("dismissConfirmDialog")));
+
+        clickButton("stationDismiss_w");
+        press(openDialog("dismissConfirmDialog"), "dismissCancel");
+        QCoreApplication::processEvents();
+        QCOMPARE(m_api->actions.size(), 1);
+
+        clickButton("stationDismiss_w");
+        press(openDialog("dismissConfirmDialog"), "dismissConfirm");
+        QTRY_COMPARE(m_api->actions, QStringList({ "w:finish", "w:dismiss" }));
+
+        clickButton("cancelCall_1");
+        QTRY_COMPARE(m_api->actions.last(), QStringLiteral("1:cancel"));
+    }
+
+    void stationRefusalIsShown()
+    {
+        make({ type("a") }, { call("w", "a", "elsewhere", QStringLiteral("waiting"), here) });
+        m_api->failNext(QStringLiteral("stationAction"),
+            std::make_exception_ptr(
+                ApiException(409, QStringLiteral("NOT_AT_STATION"), QStringLiteral("gone"))));
+        clickButton("stationDone_w");
+        QTRY_COMPARE(noticeText(), QStringLiteral("This load is no longer waiting here."));
+        QVERIFY(m_screen->findChild<QPushButton*>(QStringLiteral("stationDone_w"))->isEnabled());
+    }
+
+    void tabsBadgeCountsEverythingAndTurnsGreen()
+    {
+        std::vector<CallType> many;
+        for (int i = 0; i < 14; ++i)
+            many.push_back(type(QString::number(i)));
+        make(many,
+            { call("1", "0", here), call("w", "1", "elsewhere", QStringLiteral("waiting"), here) },
+            { 1024, 500 });
+        QVERIFY(m_screen->plan().mode == CallLayoutMode::tabs);
+        auto* bar = m_screen->findChild<LocationTabBar*>();
+        auto* badge = m_screen->findChild<QLabel*>(QStringLiteral("openCallsBadge"));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(badge->text(), QStringLiteral("2"));
+        QCOMPARE(bar->badgeColor(), QColor(0xFF388E3C));
+
+        m_screen->findChild<QToolButton*>(QStringLiteral("openCallsTab"))->click();
+        QCOMPARE(m_screen->selectedTab(), 1);
+        QVERIFY(m_screen->findChild<QWidget*>(QStringLiteral("openCallPanel"))->isVisible());
+        QVERIFY(bar->badgeColor() != QColor(0xFF388E3C));
+
+        // A newer device record keeps the tab.
+        DeviceMe renamed = m_me;
+        renamed.name = QStringLiteral("Renamed");
+        m_screen->setDevice(renamed, m_controller.get());
+        QCOMPARE(m_screen->selectedTab(), 1);
+    }
+
+    void stateSurvivesANewRecord()
+    {
+        make({ type("a"), type("b") });
+        m_api->held = taps;
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_VERIFY(m_screen->inFlight().contains(QStringLiteral("a")));
+        DeviceMe newer = m_me;
+        newer.locationName = QStringLiteral("Press 2 (new)");
+        m_screen->setDevice(newer, m_controller.get());
+        QVERIFY(!buttonOf("a")->isEnabled());
+        m_api->release();
+        QTRY_VERIFY(buttonOf("a")->isEnabled());
+    }
+
+    void digitsPressButtonsInScreenOrder()
+    {
+        make({ type("r1"), type("p", CallFlow::simple, 0, 10), type("r2") },
+            { call("1", "r2", here) });
+        m_screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+
+        QTest::keyClick(m_screen.get(), Qt::Key_3); // r2 has an open call
+        QCoreApplication::processEvents();
+        QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("confirmCallDialog")));
+
+        QTest::keyClick(m_screen.get(), Qt::Key_1); // the priority type comes first
+        QDialog* dialog = openDialog("confirmCallDialog");
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        QCOMPARE(m_api->created[0].typeId, QStringLiteral("p"));
+    }
+
+    void minutesAdvanceWithTheClock()
+    {
+        Call pending = call("1", "a", here);
+        pending.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(m_clock.now());
+        make({ type("a") }, { pending });
+        QCOMPARE(statusLine(), QStringLiteral("Waiting for a forklift · 0 min ago"));
+        m_clock.advance(std::chrono::minutes(5));
+        QCoro::waitFor(m_controller->refresh());
+        QCOMPARE(statusLine(), QStringLiteral("Waiting for a forklift · 5 min ago"));
+    }
+
+private:
+    void make(std::vector<CallType> types, std::vector<Call> calls = {}, QSize size = { 1280, 720 })
+    {
+        m_api = new FakeApi;
+        m_api->setParent(this);
+        m_api->active = std::move(calls);
+        m_controller = std::make_unique<CallsController>(
+            *m_api,
+            std::make_unique<Realtime>(
+                QStringLiteral("http://127.0.0.1:9"), QStringLiteral("t"), m_clock, m_random),
+            nullptr, [this]() { ++m_operatorRequests; }, m_clock);
+        m_operatorRequests = 0;
+        QCoro::waitFor(m_controller->refresh());
+        m_me = DeviceMe {};
+        m_me.deviceId = QStringLiteral("d1");
+        m_me.name = QStringLiteral("Tablet");
+        m_me.locationId = here;
+        m_me.locationName = QStringLiteral("Press 2");
+        m_me.callTypes = std::move(types);
+        m_screen = std::make_unique<LocationScreen>(
+            m_me, m_controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, m_serverConfig,
+            m_clock);
+        m_screen->resize(size);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    }
+
+    CallButton* buttonOf(const char* id) const
+    {
+        return m_screen->findChild<CallButton*>(QStringLiteral("callButton_") + QLatin1String(id));
+    }
+
+    QDialog* openDialog(const char* name) const
+    {
+        QDialog* dialog = nullptr;
+        const auto find = [&]() {
+            for (QDialog* candidate : m_screen->findChildren<QDialog*>(QLatin1String(name)))
+                if (candidate->isVisible())
+                    dialog = candidate;
+            return dialog != nullptr;
+        };
+        if (!QTest::qWaitFor(find))
+            qFatal("dialog %s did not open", name);
+        return dialog;
+    }
+
+    static void press(QDialog* dialog, const char* button)
+    {
+        auto* found = dialog->findChild<QPushButton*>(QLatin1String(button));
+        QVERIFY2(found, button);
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+
+    // Waits for the button: the list is rebuilt, and its actions stay disabled while they run.
+    void clickButton(const char* name) const
+    {
+        QAbstractButton* found = nullptr;
+        QTRY_VERIFY2((found = m_screen->findChild<QAbstractButton*>(QLatin1String(name)))
+                && found->isEnabled(),
+            name);
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+
+    static QString dialogText(QDialog* dialog)
+    {
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    QString noticeText() const
+    {
+        auto* notice = m_screen->window()->findChild<QLabel*>(QStringLiteral("notice"));
+        return notice && notice->isVisible() ? notice->text() : QString();
+    }
+
+    QString statusLine() const
+    {
+        auto* line = m_screen->findChild<QLabel*>(QStringLiteral("openCallStatus"));
+        return line ? line->text() : QString();
+    }
+
+    QTemporaryDir m_installDir;
+    MemoryPreferences m_preferences;
+    ServerConfig m_serverConfig { m_preferences, m_installDir.path() };
+    ManualClock m_clock;
+    FixedRandom m_random { { 0.5 } };
+    FakeApi* m_api = nullptr;
+    std::unique_ptr<CallsController> m_controller;
+    std::unique_ptr<LocationScreen> m_screen;
+    DeviceMe m_me;
+    int m_operatorRequests = 0;
+};
+
+} // namespace kestrolan
+
+QTEST_MAIN(kestrolan::LocationScreenTest)
+#include "location_screen_test.moc"

@@ -1,0 +1,113 @@
+#include "support/fake_api.h"
+
+#include "api/errors.h"
+
+#include <QCoro/QCoroSignal>
+
+namespace kestrolan::test {
+
+void FakeApi::failNext(const QString& operation, std::exception_ptr failure)
+{
+    m_failures[operation].push_back(std::move(failure));
+}
+
+QCoro::Task<> FakeApi::answer(QString operation)
+{
+    requests << operation;
+    if (held.contains(operation))
+        co_await qCoro(this, &FakeApi::released);
+    auto failures = m_failures.find(operation);
+    if (failures != m_failures.end() && !failures->empty()) {
+        const std::exception_ptr failure = failures->front();
+        failures->pop_front();
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<DeviceMe> FakeApi::me()
+{
+    co_await answer(QStringLiteral("me"));
+    if (meReplies.empty())
+        throw ConnectionError(QStringLiteral("no reply scripted"));
+    const auto reply = meReplies.front();
+    if (meReplies.size() > 1)
+        meReplies.pop_front();
+    co_return reply();
+}
+
+QCoro::Task<std::vector<Call>> FakeApi::activeCalls()
+{
+    co_await answer(QStringLiteral("activeCalls"));
+    // g++ 12 moves a member named in co_return; a copy keeps the list for the next fetch.
+    std::vector<Call> calls = active;
+    co_return calls;
+}
+
+QCoro::Task<Call> FakeApi::createCall(
+    QString callTypeId, QString clientRequestId, std::optional<QString> target)
+{
+    created.push_back({ callTypeId, clientRequestId, target });
+    co_await answer(QStringLiteral("createCall"));
+    co_return Call {};
+}
+
+QCoro::Task<Call> FakeApi::act(QString callId, QString action)
+{
+    actions << callId + QLatin1Char(':') + action;
+    co_await answer(QStringLiteral("act"));
+    co_return Call {};
+}
+
+QCoro::Task<Call> FakeApi::stationAction(QString callId, bool finish)
+{
+    actions << callId + (finish ? QStringLiteral(":finish") : QStringLiteral(":dismiss"));
+    co_await answer(QStringLiteral("stationAction"));
+    co_return Call {};
+}
+
+QCoro::Task<Operator> FakeApi::operatorLogin(
+    std::optional<QString>, std::optional<QString>, std::optional<QString>)
+{
+    co_await answer(QStringLiteral("operatorLogin"));
+    co_return Operator {};
+}
+
+QCoro::Task<> FakeApi::operatorLogout()
+{
+    co_await answer(QStringLiteral("operatorLogout"));
+}
+
+QCoro::Task<SetupOptions> FakeApi::connectOptions(QString code, QString password)
+{
+    optionRequests.append({ code, password });
+    co_await answer(QStringLiteral("connectOptions"));
+    co_return options;
+}
+
+QCoro::Task<QString> FakeApi::connect(
+    Assignment assignment, QString code, QString name, QString password, QString platform)
+{
+    connects.append({ assignment, code, name, password, platform });
+    co_await answer(QStringLiteral("connect"));
+    co_return pairingToken;
+}
+
+QCoro::Task<SetupOptions> FakeApi::settings(QString password)
+{
+    settingsPasswords << password;
+    co_await answer(QStringLiteral("settings"));
+    co_return options;
+}
+
+QCoro::Task<> FakeApi::updateAssignment(Assignment assignment, QString name, QString password)
+{
+    updates.append({ assignment, name, password });
+    co_await answer(QStringLiteral("updateAssignment"));
+}
+
+QCoro::Task<> FakeApi::disconnect()
+{
+    co_await answer(QStringLiteral("disconnect"));
+}
+
+} // namespace kestrolan::test
