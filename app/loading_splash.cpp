@@ -1,12 +1,18 @@
 #include "loading_splash.h"
 
+#include "desktop/exit_app_button.h"
+#include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
+#include "ui/icons.h"
+#include "ui/style_paint.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrolan {
@@ -70,6 +76,8 @@ LoadingSplash::LoadingSplash(QWidget* parent)
     : QWidget(parent)
     , m_brand(new QLabel(this))
     , m_offline(new QLabel(this))
+    , m_wayOut(new QWidget(this))
+    , m_server(new QToolButton(m_wayOut))
 {
     setObjectName(QStringLiteral("loadingSplash"));
     setAutoFillBackground(true);
@@ -93,7 +101,27 @@ LoadingSplash::LoadingSplash(QWidget* parent)
     m_offline->setSizePolicy(keepRoom);
     m_offline->hide();
 
+    m_wayOut->setObjectName(QStringLiteral("splashWayOut"));
+    m_server->setObjectName(QStringLiteral("splashServerButton"));
+    m_server->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_server->setAutoRaise(true);
+    m_server->setMinimumHeight(material::touchTarget);
+    m_server->setIcon(materialIcon(QStringLiteral("dns"), QPalette::ButtonText));
+    connect(m_server, &QToolButton::clicked, this, &LoadingSplash::serverRequested);
+    auto* wayOut = new QHBoxLayout(m_wayOut);
+    wayOut->setContentsMargins(8, 8, 8, 0);
+    wayOut->addStretch();
+    wayOut->addWidget(m_server);
+    wayOut->addWidget(new ExitAppButton(m_wayOut));
+    // The row keeps its room while hidden, so the splash does not jump when it appears.
+    QSizePolicy keepRowRoom = m_wayOut->sizePolicy();
+    keepRowRoom.setRetainSizeWhenHidden(true);
+    m_wayOut->setSizePolicy(keepRowRoom);
+    m_wayOut->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wayOut);
     layout->addStretch();
     layout->addWidget(product, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
@@ -115,6 +143,11 @@ void LoadingSplash::setOffline(bool offline)
     m_offline->setVisible(offline);
 }
 
+void LoadingSplash::setWayOut(bool shown)
+{
+    m_wayOut->setVisible(shown);
+}
+
 void LoadingSplash::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -133,6 +166,7 @@ void LoadingSplash::resizeEvent(QResizeEvent* event)
 void LoadingSplash::retranslate()
 {
     m_offline->setText(texts().offline());
+    m_server->setText(texts().serverTitle());
 }
 
 } // namespace kestrolan

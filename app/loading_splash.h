@@ -3,20 +3,26 @@
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 
 namespace kestrolan {
 
 // The start-up screen: the product image, a small busy indicator and the maker's brand. While
-// a paired device cannot reach its server it also says that it is reconnecting.
+// a paired device cannot reach its server it also says that it is reconnecting, and once that
+// has gone on for a while it offers a way out: the server address and the exit button.
 class LoadingSplash : public QWidget {
     Q_OBJECT
 public:
     explicit LoadingSplash(QWidget* parent = nullptr);
 
     void setOffline(bool offline);
+    void setWayOut(bool shown);
 
     // Decodes both images into the pixmap cache, so that the first frame shows them whole.
     static void precache();
+
+Q_SIGNALS:
+    void serverRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -27,6 +33,8 @@ private:
 
     QLabel* m_brand;
     QLabel* m_offline;
+    QWidget* m_wayOut;
+    QToolButton* m_server;
 };
 
 } // namespace kestrolan

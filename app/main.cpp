@@ -51,6 +51,7 @@ int run(const QStringList& arguments)
             keepAwake,
             alert,
             Clock::system(),
+            RandomSource::system(),
             [](const QString& baseUrl, const QString& token) {
                 return std::make_unique<Realtime>(baseUrl, token);
             },

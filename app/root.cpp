@@ -15,10 +15,12 @@
 #include "screens/about/intro_screen.h"
 #include "screens/location/location_screen.h"
 #include "screens/pairing/connect_screen.h"
+#include "screens/pairing/server_dialog.h"
 #include "screens/shared/placeholder_screen.h"
 #include "server/server_config.h"
 #include "ui/notice.h"
 
+#include <QCoro/QCoroSignal>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStackedLayout>
@@ -32,6 +34,8 @@ namespace {
 constexpr auto splashMinimum = 1500ms;
 constexpr auto firstRetry = 1s;
 constexpr auto longestRetry = 30s;
+constexpr auto channelFirstRetry = 5s;
+constexpr auto channelLongestRetry = 60s;
 
 QString describe(const DeviceMe& me, const CallsController* controller)
 {
@@ -57,9 +61,12 @@ Root::Root(RootServices services, QWidget* parent)
     , m_services(std::move(services))
     , m_session(m_services.keyStore)
     , m_intro(m_services.preferences)
+    , m_retry(m_services.clock.createTimer())
+    , m_channelRetry(m_services.clock.createTimer())
     , m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("root"));
+    connect(&api(), &ApiClient::unauthorized, this, &Root::onUnauthorized);
     redraw();
 }
 
@@ -90,63 +97,101 @@ QCoro::Task<> Root::_restore()
 {
     QPointer self(this);
     Clock& clock = m_services.clock;
-    const Clock::TimePoint started = clock.now();
-
-    api().setBaseUrl(m_services.serverConfig.load());
-    std::optional<QString> token;
+    // Measured on the steady reading: a wall clock set back at power-on must not lengthen it.
+    const Clock::SteadyPoint started = clock.steadyNow();
     try {
-        token = co_await m_session.load();
-    } catch (const StoreError& failure) {
-        // A key store that cannot be read leaves the device as if unpaired; pairing again
-        // is the way out that the user can take.
-        qCWarning(lcSession) << "The device token could not be read:" << failure.text();
+        api().setBaseUrl(m_services.serverConfig.load());
+        co_await openUntilAnswered(std::nullopt);
+    } catch (...) {
+        // Whatever went wrong, the splash ends: a kiosk must never be left on it.
+        qCWarning(lcSession) << "Restoring the session failed:"
+                             << describeFailure(std::current_exception());
     }
     if (!self)
         co_return;
-
-    if (!token)
-        m_showIntro = m_intro.shouldShow();
-    else
-        m_intro.markSeen();
-
-    if (token) {
-        // A paired kiosk must not present itself as unpaired after a server hiccup at boot:
-        // it stays on the splash and tries again, with the token kept, until the server
-        // answers.
-        auto wait = std::chrono::milliseconds(firstRetry);
-        for (;;) {
-            Opened opened = Opened::unavailable;
-            try {
-                opened = co_await openSession(*token);
-            } catch (const StoreError&) {
-                throw;
-            } catch (...) {
-                qCWarning(lcSession) << "Reading the device record at start failed:"
-                                     << describeFailure(std::current_exception());
-            }
-            if (!self)
-                co_return;
-            if (opened == Opened::unpaired)
-                co_await _unpair();
-            if (opened != Opened::unavailable)
-                break;
-            m_offline = true;
-            redraw();
-            co_await delay(clock, wait);
-            if (!self)
-                co_return;
-            wait = std::min<std::chrono::milliseconds>(wait * 2, longestRetry);
-        }
-        m_offline = false;
-    }
-
-    const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - started);
+    const auto shown
+        = std::chrono::duration_cast<std::chrono::milliseconds>(clock.steadyNow() - started);
     if (shown < splashMinimum)
         co_await delay(clock, splashMinimum - shown);
     if (!self)
         co_return;
     m_loading = false;
     redraw();
+}
+
+QCoro::Task<> Root::openUntilAnswered(std::optional<QString> token)
+{
+    QPointer self(this);
+    const bool stored = !token;
+    auto wait = std::chrono::milliseconds(firstRetry);
+    int failures = 0;
+    for (;;) {
+        bool answered = true;
+        if (stored) {
+            try {
+                token = co_await m_session.load();
+            } catch (const StoreError& failure) {
+                qCWarning(lcSession) << "The device token could not be read:" << failure.text();
+                answered = false;
+            }
+            if (!self)
+                co_return;
+            if (answered && !token) {
+                m_showIntro = m_intro.shouldShow();
+                break;
+            }
+            if (answered) {
+                try {
+                    m_intro.markSeen();
+                } catch (const StoreError& failure) {
+                    qCWarning(lcSession)
+                        << "The introduction could not be marked as seen:" << failure.text();
+                }
+            }
+        }
+        if (answered) {
+            // A paired kiosk must not present itself as unpaired after a server hiccup at
+            // boot: it stays on the splash and tries again, with the token kept, until the
+            // server answers.
+            Opened opened = Opened::unavailable;
+            try {
+                opened = co_await openSession(*token);
+            } catch (...) {
+                qCWarning(lcSession) << "Reading the device record failed:"
+                                     << describeFailure(std::current_exception());
+            }
+            if (!self)
+                co_return;
+            if (opened == Opened::unpaired)
+                co_await _unpair(*token);
+            if (!self)
+                co_return;
+            answered = opened != Opened::unavailable;
+        }
+        if (answered)
+            break;
+        ++failures;
+        m_loading = true;
+        m_offline = true;
+        m_wayOut = failures >= wayOutAfter;
+        redraw();
+        co_await waitBeforeRetry(wait);
+        if (!self)
+            co_return;
+        wait = std::exchange(m_retrySooner, false)
+            ? std::chrono::milliseconds(firstRetry)
+            : std::min<std::chrono::milliseconds>(wait * 2, longestRetry);
+    }
+    m_offline = false;
+    m_wayOut = false;
+}
+
+QCoro::Task<> Root::waitBeforeRetry(std::chrono::milliseconds wait)
+{
+    // A whole hall that lost power comes back at once: spread the attempts by ±20 %.
+    const double spread = 0.8 + 0.4 * m_services.random.next();
+    m_retry->start(std::chrono::milliseconds(qRound64(double(wait.count()) * spread)));
+    co_await qCoro(m_retry.get(), &Timer::timeout);
 }
 
 QCoro::Task<Root::Opened> Root::openSession(QString token)
@@ -164,10 +209,14 @@ QCoro::Task<Root::Opened> Root::openSession(QString token)
     }
     if (!self)
         co_return Opened::refused;
-    if (refusal)
-        co_return *refusal == 401 ? Opened::unpaired
-            : *refusal >= 500     ? Opened::unavailable
-                                  : Opened::refused;
+    if (refusal) {
+        // Busy, throttled or broken servers come back; only a 401 says the device is gone.
+        if (*refusal == 401)
+            co_return Opened::unpaired;
+        if (*refusal == 408 || *refusal == 429 || *refusal >= 500)
+            co_return Opened::unavailable;
+        co_return Opened::refused;
+    }
 
     std::function<void()> onOffered;
     if (me->kind == DeviceKind::forklift)
@@ -182,7 +231,14 @@ QCoro::Task<Root::Opened> Root::openSession(QString token)
                 detach(self->_refreshMe(), lcSession(), "re-reading the device record");
         },
         m_services.clock, this);
-    connect(controller, &CallsController::changed, this, &Root::redraw);
+    connect(controller, &CallsController::changed, this, [this, controller] {
+        if (controller->connected())
+            m_channelAttempts = 0;
+        redraw();
+    });
+    connect(controller, &CallsController::channelRefused, this, [this, controller] {
+        detach(onChannelRefused(controller), lcRealtime(), "answering a refused channel");
+    });
     if (me->kind != DeviceKind::board)
         controller->start();
 
@@ -199,7 +255,7 @@ QCoro::Task<> Root::_open(QString token)
     QPointer self(this);
     const Opened opened = co_await openSession(token);
     if (self && opened == Opened::unpaired)
-        co_await _unpair();
+        co_await _unpair(token);
 }
 
 QCoro::Task<> Root::_paired(QString token)
@@ -207,44 +263,124 @@ QCoro::Task<> Root::_paired(QString token)
     QPointer self(this);
     m_services.serverConfig.save(api().baseUrl());
     co_await m_session.save(token);
-    if (self)
-        co_await _open(token);
+    if (!self)
+        co_return;
+    // The server has accepted the pairing: a failed first read of the record must not lose
+    // it, so the device waits on the offline splash until the server answers.
+    co_await openUntilAnswered(token);
+    if (!self)
+        co_return;
+    m_loading = false;
+    redraw();
 }
 
 QCoro::Task<> Root::_refreshMe()
 {
+    const std::optional<QString> token = api().token();
+    if (token)
+        co_await rereadFor(*token);
+}
+
+QCoro::Task<> Root::rereadFor(QString token)
+{
     QPointer self(this);
     std::optional<DeviceMe> me;
     bool unauthorized = false;
+    ++m_rereads;
     try {
         me = co_await api().me();
     } catch (const ApiException& failure) {
         qCWarning(lcSession) << "Re-reading the device record was refused:" << failure.status
                              << failure.code;
         unauthorized = failure.status == 401;
+    } catch (...) {
+        if (self)
+            --m_rereads;
+        throw;
     }
     if (!self)
         co_return;
+    --m_rereads;
     if (unauthorized) {
-        co_await _unpair();
-    } else if (me && m_callsController) {
-        // A reply that lands after the device was unpaired must not bring back half a session.
+        co_await _unpair(token);
+    } else if (me && m_callsController && api().token() == token) {
+        // A reply that lands after the device was unpaired, or paired anew, must not bring
+        // back half a session or the record of another one.
         m_me = std::move(me);
         redraw();
     }
 }
 
-QCoro::Task<> Root::_unpair()
+void Root::onUnauthorized(const QString& token)
+{
+    // Any refused request means the device may have been removed; the record decides. Before
+    // a session is open, and while a re-read runs, the record's own answer does that already.
+    if (!m_callsController || m_rereads > 0 || api().token() != token)
+        return;
+    detach(rereadFor(token), lcSession(), "checking the device after a refusal");
+}
+
+QCoro::Task<> Root::onChannelRefused(QPointer<CallsController> controller)
 {
     QPointer self(this);
-    co_await m_session.clear();
-    if (!self)
+    const std::optional<QString> token = api().token();
+    if (!token || controller != m_callsController)
+        co_return;
+    co_await rereadFor(*token);
+    if (!self || !controller || controller != m_callsController || api().token() != token)
+        co_return;
+    // Still paired: the refusal was the server's passing state. A new channel follows after a
+    // delay that grows with each refusal, spread so that a whole facility does not come at once.
+    const auto grown = channelFirstRetry * (1 << std::min(m_channelAttempts, 4));
+    ++m_channelAttempts;
+    const double spread = 0.8 + 0.4 * m_services.random.next();
+    const auto wait = std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(
+            qRound64(double(std::chrono::milliseconds(grown).count()) * spread)),
+        channelLongestRetry);
+    qCWarning(lcRealtime) << "A new channel follows in" << wait.count() << "ms";
+    m_channelRetry->start(wait);
+    co_await qCoro(m_channelRetry.get(), &Timer::timeout);
+    if (!self || !controller || controller != m_callsController || api().token() != token)
+        co_return;
+    controller->replaceChannel(m_services.makeRealtime(api().baseUrl(), *token));
+}
+
+QCoro::Task<> Root::_unpair(QString token)
+{
+    QPointer self(this);
+    if (api().token() != token)
+        co_return;
+    try {
+        co_await m_session.clear();
+    } catch (const StoreError& failure) {
+        // The server no longer knows the token; a stale copy in the store is replaced by the
+        // next pairing, so the session ends all the same.
+        qCWarning(lcSession) << "The device token could not be deleted:" << failure.text();
+    }
+    if (!self || api().token() != token)
         co_return;
     disposeController(m_callsController);
     api().setToken(std::nullopt);
     m_me.reset();
     m_callsController = nullptr;
     redraw();
+}
+
+QCoro::Task<> Root::_chooseServer()
+{
+    QPointer self(this);
+    // Named first: g++ 12 destroys a temporary twice inside a co_await.
+    const QString address = api().baseUrl();
+    const std::optional<QString> chosen
+        = co_await showServerDialog(this, address, m_services.serverConfig);
+    if (!self || !chosen)
+        co_return;
+    api().setBaseUrl(*chosen);
+    // The next attempt goes to the new address at once, with the token kept.
+    m_retrySooner = true;
+    if (m_retry->isActive())
+        m_retry->start(std::chrono::milliseconds(0));
 }
 
 QCoro::Task<> Root::_signOut()
@@ -282,8 +418,8 @@ QCoro::Task<> Root::_settings()
                 qCWarning(lcSession) << "The server was not told of the disconnect:"
                                      << describeFailure(std::current_exception());
             }
-            if (self)
-                co_await _unpair();
+            if (self && token)
+                co_await _unpair(*token);
         } else if (outcome == SettingsResult::saved && token) {
             const QPointer<CallsController> previous = m_callsController;
             co_await _open(*token);
@@ -313,7 +449,8 @@ void Root::_alert()
 
 void Root::resumed()
 {
-    if (!m_me)
+    // A board runs its own controller; the root's stays idle.
+    if (!m_me || m_me->kind == DeviceKind::board)
         return;
     Push::clear();
     if (m_callsController)
@@ -353,8 +490,12 @@ ScreenChoice Root::screenChoice() const
 QWidget* Root::makeScreen(ScreenChoice::Kind kind)
 {
     switch (kind) {
-    case ScreenChoice::Kind::splash:
-        return new LoadingSplash(this);
+    case ScreenChoice::Kind::splash: {
+        auto* splash = new LoadingSplash(this);
+        connect(splash, &LoadingSplash::serverRequested, this,
+            [this] { detach(_chooseServer(), lcUi(), "choosing the server on the splash"); });
+        return splash;
+    }
     case ScreenChoice::Kind::intro:
         return new IntroScreen(
             [this]() {
@@ -401,9 +542,10 @@ void Root::redraw()
         m_screen = next;
         m_shown = choice;
     }
-    if (auto* splash = qobject_cast<LoadingSplash*>(m_screen))
+    if (auto* splash = qobject_cast<LoadingSplash*>(m_screen)) {
         splash->setOffline(m_offline);
-    else if (auto* location = qobject_cast<LocationScreen*>(m_screen))
+        splash->setWayOut(m_wayOut);
+    } else if (auto* location = qobject_cast<LocationScreen*>(m_screen))
         location->setDevice(*m_me, m_callsController);
     else if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_screen))
         placeholder->setDetails(m_me && m_callsController

@@ -6,8 +6,10 @@
 #include "session.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +26,9 @@ class Clock;
 class KeepAwake;
 class KeyStore;
 class Preferences;
+class RandomSource;
 class Realtime;
+class Timer;
 class ServerConfig;
 
 // What the root navigator works with; the application passes the real ones, tests fakes.
@@ -36,6 +40,7 @@ struct RootServices {
     KeepAwake& keepAwake;
     Alert& alert;
     Clock& clock;
+    RandomSource& random;
     std::function<std::unique_ptr<Realtime>(const QString& baseUrl, const QString& token)>
         makeRealtime;
     std::function<QCoro::Task<std::optional<SettingsResult>>(QWidget*, ApiClient&, QString)>
@@ -80,6 +85,8 @@ public:
     ApiClient& api() const { return *m_services.api; }
     bool loading() const { return m_loading; }
     bool offline() const { return m_offline; }
+    // The offline splash offers the server dialog and the exit button.
+    bool wayOut() const { return m_wayOut; }
     const std::optional<DeviceMe>& me() const { return m_me; }
     CallsController* callsController() const { return m_callsController; }
     QWidget* screen() const { return m_screen; }
@@ -94,6 +101,9 @@ public:
     // The application came back to the foreground.
     void resumed();
 
+    // Boot attempts from the first failure on which the offline splash offers a way out.
+    static constexpr int wayOutAfter = 3;
+
 Q_SIGNALS:
     void firstFrameReady();
 
@@ -101,9 +111,19 @@ private:
     enum class Opened { session, unpaired, refused, unavailable };
 
     QCoro::Task<> _restore();
+    // Opens a session with `token`, or without one with the stored token, and tries again on
+    // the offline splash for as long as the server or the key store does not answer.
+    QCoro::Task<> openUntilAnswered(std::optional<QString> token);
+    QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds wait);
     QCoro::Task<> _open(QString token);
     QCoro::Task<Opened> openSession(QString token);
-    QCoro::Task<> _unpair();
+    QCoro::Task<> rereadFor(QString token);
+    // Forgets the session, but only while `token` is still its token: a refusal that arrives
+    // late must not end a newer session.
+    QCoro::Task<> _unpair(QString token);
+    QCoro::Task<> _chooseServer();
+    void onUnauthorized(const QString& token);
+    QCoro::Task<> onChannelRefused(QPointer<CallsController> controller);
     void _registerPush() { }
     void disposeController(CallsController* controller);
     void redraw();
@@ -115,6 +135,13 @@ private:
     Intro m_intro;
     bool m_loading = true;
     bool m_offline = false;
+    bool m_wayOut = false;
+    // A re-read of the device record is running; 401s meanwhile are its business.
+    int m_rereads = 0;
+    std::unique_ptr<Timer> m_retry;
+    bool m_retrySooner = false;
+    std::unique_ptr<Timer> m_channelRetry;
+    int m_channelAttempts = 0;
     bool m_showIntro = false;
     bool m_precached = false;
     std::optional<DeviceMe> m_me;

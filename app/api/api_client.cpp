@@ -77,23 +77,31 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     QNetworkRequest request(url);
     request.setRawHeader("content-type", "application/json");
     request.setRawHeader("accept", "application/json");
-    if (m_token)
-        request.setRawHeader("authorization", "Bearer " + m_token->toUtf8());
+    // The token this request carries: a refusal of it must not be taken for a refusal of a
+    // token that replaced it while the request ran.
+    const std::optional<QString> token = m_token;
+    if (token)
+        request.setRawHeader("authorization", "Bearer " + token->toUtf8());
     request.setMaximumRedirectsAllowed(5);
     const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
 
     QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
-    // The limit covers connecting, sending and the server's time to answer; the body may
-    // then take as long as it takes.
+    // The head limit covers connecting, sending and the server's time to answer. A large body
+    // may then take as long as it keeps arriving; one that stops arriving is cut, so that a
+    // connection stalled half-way cannot hold up everything that waits for this request.
     bool timedOut = false;
-    QTimer headLimit;
-    headLimit.setSingleShot(true);
-    QObject::connect(&headLimit, &QTimer::timeout, reply, [&timedOut, reply]() {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply, [&timedOut, reply]() {
         timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headLimit, &QTimer::stop);
-    headLimit.start(m_headTimeout);
+    const std::chrono::milliseconds bodyIdleLimit = m_bodyIdleTimeout;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &limit,
+        [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &limit,
+        [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); });
+    limit.start(m_headTimeout);
 
     co_await qCoro(reply.data()).waitForFinished();
     if (!reply)
@@ -103,12 +111,15 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     qCDebug(lcApi) << method << path << "answered" << status.toInt() << reply->error();
     if (timedOut)
-        throw TimeoutError(QStringLiteral("No reply from the server in time"));
+        throw TimeoutError(status.isValid() ? QStringLiteral("The reply stopped arriving")
+                                            : QStringLiteral("No reply from the server in time"));
     if (!isHttpReply(*reply))
         throw ConnectionError(reply->errorString());
 
     const QString text = decodeBody(reply->readAll(), reply->rawHeader("content-type"));
     std::optional<nlohmann::json> value = parseBody(text);
+    if (status.toInt() == 401 && token)
+        Q_EMIT unauthorized(*token);
     if (status.toInt() >= 400)
         throw apiException(status.toInt(), value);
     co_return value;

@@ -33,6 +33,8 @@ public:
 
     //! How long a request may wait for the reply's status and headers.
     void setHeadTimeout(std::chrono::milliseconds limit) { m_headTimeout = limit; }
+    //! How long the body of a reply may go without receiving data before it is cut.
+    void setBodyIdleTimeout(std::chrono::milliseconds limit) { m_bodyIdleTimeout = limit; }
 
     virtual QCoro::Task<DeviceMe> me();
     virtual QCoro::Task<std::vector<Call>> activeCalls();
@@ -55,6 +57,10 @@ public:
     using QObject::connect;
     using QObject::disconnect;
 
+Q_SIGNALS:
+    //! A request carrying `token` was answered with status 401, before its operation fails.
+    void unauthorized(const QString& token);
+
 protected:
     //! Sends one request and yields the parsed reply body (nothing for an empty body).
     QCoro::Task<std::optional<nlohmann::json>> send(
@@ -64,6 +70,7 @@ private:
     QString m_baseUrl;
     std::optional<QString> m_token;
     std::chrono::milliseconds m_headTimeout { std::chrono::seconds(15) };
+    std::chrono::milliseconds m_bodyIdleTimeout { std::chrono::seconds(15) };
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -48,6 +48,7 @@ void Realtime::connect()
         deliver(QStringLiteral("connect"));
     });
     QObject::connect(m_socket, &SocketIoClient::disconnected, this, [this] { deliver(false); });
+    QObject::connect(m_socket, &SocketIoClient::stopped, this, &Realtime::deliverRefusal);
     QObject::connect(m_socket, &SocketIoClient::eventReceived, this, [this](const QString& name) {
         if (std::find(listenedEvents.begin(), listenedEvents.end(), name) != listenedEvents.end())
             deliver(name);
@@ -82,6 +83,17 @@ void Realtime::deliver(bool up)
         [this, up] {
             if (!m_disposed)
                 Q_EMIT connected(up);
+        },
+        Qt::QueuedConnection);
+}
+
+void Realtime::deliverRefusal()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_disposed)
+                Q_EMIT refused();
         },
         Qt::QueuedConnection);
 }

@@ -15,7 +15,8 @@ class SocketIoClient;
 //! `connected` carries true when the connection comes up and false when it goes down. Both are
 //! delivered queued, after the code that produced them has finished, in order. Failures never
 //! reach the owner: the channel retries on its own, except after the server refused the
-//! device or disconnected it.
+//! device or disconnected it, which `refused` reports (also queued); a new channel is then the
+//! owner's decision.
 class Realtime : public QObject {
     Q_OBJECT
 public:
@@ -34,10 +35,12 @@ public:
 Q_SIGNALS:
     void changes(const QString& name);
     void connected(bool up);
+    void refused();
 
 private:
     void deliver(const QString& name);
     void deliver(bool up);
+    void deliverRefusal();
 
     SocketIoClient* m_socket;
     bool m_started = false;

@@ -32,14 +32,31 @@ void CallsController::start()
     if (m_started || m_disposed)
         return;
     m_started = true;
+    listen();
+    m_timer->start(refreshPeriod, Timer::Mode::periodic);
+    refresh();
+}
+
+void CallsController::replaceChannel(std::unique_ptr<Realtime> realtime)
+{
+    if (m_disposed)
+        return;
+    m_realtime->disconnect(this);
+    m_realtime->dispose();
+    m_realtime = std::move(realtime);
+    if (m_started)
+        listen();
+}
+
+void CallsController::listen()
+{
     connect(m_realtime.get(), &Realtime::connected, this, [this](bool up) {
         m_connected = up;
         notify();
     });
     connect(m_realtime.get(), &Realtime::changes, this, &CallsController::onChange);
+    connect(m_realtime.get(), &Realtime::refused, this, &CallsController::channelRefused);
     m_realtime->connect();
-    m_timer->start(refreshPeriod, Timer::Mode::periodic);
-    refresh();
 }
 
 void CallsController::onChange(const QString& name)
@@ -112,6 +129,7 @@ void CallsController::dispose()
     }
     m_timer->stop();
     disconnect(this, &CallsController::changed, nullptr, nullptr);
+    disconnect(this, &CallsController::channelRefused, nullptr, nullptr);
 }
 
 void CallsController::notify()

@@ -37,6 +37,9 @@ public:
     QCoro::Task<> refresh();
     // Stops the timer and the channel. A fetch still running completes without notifying.
     void dispose();
+    // Disposes the current channel and, once started, listens to `realtime` instead: the way
+    // back after the server refused the old one.
+    void replaceChannel(std::unique_ptr<Realtime> realtime);
 
     const std::vector<Call>& calls() const { return m_calls; }
     bool connected() const { return m_connected; }
@@ -45,8 +48,11 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The server refused the channel or ended it; it does not try again by itself.
+    void channelRefused();
 
 private:
+    void listen();
     void onChange(const QString& name);
     void notify();
 

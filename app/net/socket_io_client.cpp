@@ -179,6 +179,7 @@ void SocketIoClient::onFrame(const Frame& frame)
         if (ours && m_state == State::connecting) {
             qCWarning(lcRealtime) << "The server refused the channel; no new attempt follows";
             stop();
+            Q_EMIT stopped();
         }
         return;
     case Frame::Type::disconnect: {
@@ -189,6 +190,7 @@ void SocketIoClient::onFrame(const Frame& frame)
         stop();
         if (wasConnected)
             Q_EMIT disconnected();
+        Q_EMIT stopped();
         return;
     }
     case Frame::Type::event:

@@ -61,6 +61,8 @@ Q_SIGNALS:
     void disconnected();
     //! An event for our namespace; its arguments are not passed on.
     void eventReceived(const QString& name);
+    //! The server refused the namespace or ended the connection itself: no attempt follows.
+    void stopped();
 
 private:
     enum class State { idle, connecting, connected, waiting, stopped, disposed };

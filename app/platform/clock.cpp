@@ -32,6 +32,7 @@ private:
 class SystemClock final : public Clock {
 public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
+    SteadyPoint steadyNow() const override { return std::chrono::steady_clock::now(); }
     std::unique_ptr<Timer> createTimer() override { return std::make_unique<SystemTimer>(); }
 };
 

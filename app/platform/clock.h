@@ -29,9 +29,14 @@ Q_SIGNALS:
 class Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
+    using SteadyPoint = std::chrono::steady_clock::time_point;
 
     virtual ~Clock() = default;
+    // The wall clock: for what is shown and compared with the server's times.
     virtual TimePoint now() const = 0;
+    // A reading that only moves forward: for measuring how long something took, which a wall
+    // clock set back at power-on would lengthen.
+    virtual SteadyPoint steadyNow() const = 0;
     virtual std::unique_ptr<Timer> createTimer() = 0;
 
     // The wall clock with QTimer-driven timers. Stateless, so sharing it keeps nothing for
@@ -59,15 +64,20 @@ public:
     ManualClock(const ManualClock&) = delete;
     ManualClock& operator=(const ManualClock&) = delete;
 
-    TimePoint now() const override { return m_now; }
+    TimePoint now() const override { return m_now + m_wallShift; }
+    SteadyPoint steadyNow() const override { return SteadyPoint { m_now.time_since_epoch() }; }
     std::unique_ptr<Timer> createTimer() override;
     void advance(std::chrono::milliseconds duration);
+    // Sets the wall clock forward or back, as a time service does; timers and the steady
+    // reading go on unmoved.
+    void shiftWallClock(std::chrono::milliseconds shift) { m_wallShift += shift; }
     // How long until the soonest active timer falls due; none when nothing is armed.
     std::optional<std::chrono::milliseconds> nextDue() const;
 
 private:
     friend class ManualTimer;
     TimePoint m_now;
+    std::chrono::milliseconds m_wallShift { 0 };
     std::vector<ManualTimer*> m_timers;
     quint64 m_sequence = 0;
 };

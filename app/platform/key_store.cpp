@@ -55,20 +55,35 @@ QCoro::Task<> KeychainStore::remove(QString key)
         fail(*job);
 }
 
+namespace {
+
+void failIfDue(int& failing)
+{
+    if (failing > 0) {
+        --failing;
+        throw StoreError(QStringLiteral("The key store is locked"));
+    }
+}
+
+} // namespace
+
 QCoro::Task<std::optional<QString>> MemoryKeyStore::read(QString key)
 {
+    failIfDue(failingReads);
     const auto found = values.constFind(key);
     co_return found == values.constEnd() ? std::nullopt : std::optional<QString>(*found);
 }
 
 QCoro::Task<> MemoryKeyStore::write(QString key, QString value)
 {
+    failIfDue(failingWrites);
     values.insert(key, value);
     co_return;
 }
 
 QCoro::Task<> MemoryKeyStore::remove(QString key)
 {
+    failIfDue(failingRemoves);
     values.remove(key);
     co_return;
 }

@@ -35,6 +35,11 @@ public:
     QCoro::Task<> remove(QString key) override;
 
     QHash<QString, QString> values;
+    // How many of the next operations of each kind fail with `StoreError`, as a locked or
+    // broken system store does.
+    int failingReads = 0;
+    int failingWrites = 0;
+    int failingRemoves = 0;
 };
 
 } // namespace kestrolan

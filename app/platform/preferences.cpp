@@ -77,16 +77,22 @@ std::optional<bool> MemoryPreferences::flag(const QString& key) const
 
 void MemoryPreferences::setText(const QString& key, const QString& value)
 {
+    if (failWrites)
+        throw StoreError(QStringLiteral("The preferences could not be written"));
     values.insert(key, value);
 }
 
 void MemoryPreferences::setFlag(const QString& key, bool value)
 {
+    if (failWrites)
+        throw StoreError(QStringLiteral("The preferences could not be written"));
     values.insert(key, value);
 }
 
 void MemoryPreferences::remove(const QString& key)
 {
+    if (failWrites)
+        throw StoreError(QStringLiteral("The preferences could not be written"));
     values.remove(key);
 }
 

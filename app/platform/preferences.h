@@ -41,6 +41,8 @@ public:
     void remove(const QString& key) override;
 
     QHash<QString, QVariant> values;
+    // Every write fails with `StoreError`, as a preferences file on a read-only disk does.
+    bool failWrites = false;
 };
 
 } // namespace kestrolan

@@ -61,6 +61,7 @@ struct Device {
                 keepAwake,
                 alert,
                 clock,
+                random,
                 [this](const QString& baseUrl, const QString& token) {
                     return std::make_unique<Realtime>(baseUrl, token, clock, random);
                 },

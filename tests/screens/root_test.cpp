@@ -11,6 +11,7 @@
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/fake_api.h"
+#include "support/socket_io_test_server.h"
 
 #include <QDir>
 #include <QLabel>
@@ -78,6 +79,8 @@ struct Fixture {
     FakeApi* api = new FakeApi;
     std::vector<QPointer<Realtime>> channels;
     std::deque<std::optional<SettingsResult>> settingsOutcomes;
+    // Where the channels go: nowhere, unless a test runs a Socket.IO server.
+    QString realtimeUrl = QStringLiteral("http://127.0.0.1:9");
     std::unique_ptr<Root> root;
 
     explicit Fixture(std::optional<QString> token = std::nullopt)
@@ -92,9 +95,9 @@ struct Fixture {
             keepAwake,
             alert,
             clock,
+            random,
             [this](const QString&, const QString& token) {
-                auto channel = std::make_unique<Realtime>(
-                    QStringLiteral("http://127.0.0.1:9"), token, clock, random);
+                auto channel = std::make_unique<Realtime>(realtimeUrl, token, clock, random);
                 channels.push_back(channel.get());
                 return channel;
             },
@@ -208,6 +211,10 @@ private Q_SLOTS:
         QTest::newRow("time-out") << fails(TimeoutError(QStringLiteral("late")));
         QTest::newRow("no connection") << fails(ConnectionError(QStringLiteral("refused")));
         QTest::newRow("not json") << fails(FormatError(QStringLiteral("html")));
+        QTest::newRow("too many requests")
+            << fails(ApiException(429, QStringLiteral("TOO_MANY_REQUESTS"), {}));
+        QTest::newRow("request time-out")
+            << fails(ApiException(408, QStringLiteral("HTTP_408"), {}));
     }
 
     void unreachableServerAtStartRetriesOnTheSplash()
@@ -395,6 +402,189 @@ private Q_SLOTS:
         const int before = paired.api->count("activeCalls");
         paired.root->resumed();
         QCOMPARE(paired.api->count("activeCalls"), before + 1);
+
+        Fixture board(QStringLiteral("tok"));
+        board.api->meReplies = { returns(device(DeviceKind::board)) };
+        board.startAndPassSplash();
+        board.root->resumed();
+        QCOMPARE(board.api->count("activeCalls"), 0);
+    }
+
+    void retriesAtStartAreSpreadAndOfferAWayOut_data()
+    {
+        QTest::addColumn<double>("random");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("early") << 0.0 << QList<int> { 800, 1600, 3200, 6400 };
+        QTest::newRow("middle") << 0.5 << QList<int> { 1000, 2000, 4000, 8000 };
+        QTest::newRow("late") << 1.0 << QList<int> { 1200, 2400, 4800, 9600 };
+    }
+
+    void retriesAtStartAreSpreadAndOfferAWayOut()
+    {
+        QFETCH(double, random);
+        QFETCH(QList<int>, waits);
+        Fixture f(QStringLiteral("tok"));
+        f.random.setValues({ random });
+        f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))) };
+        f.root->start();
+        for (int attempt = 0; attempt < waits.size(); ++attempt) {
+            QCOMPARE(f.root->wayOut(), attempt + 1 >= Root::wayOutAfter);
+            auto* wayOut = f.root->screen()->findChild<QWidget*>(QStringLiteral("splashWayOut"));
+            QCOMPARE(wayOut->isVisibleTo(f.root->screen()), f.root->wayOut());
+            QCOMPARE(f.clock.nextDue(), std::optional(std::chrono::milliseconds(waits[attempt])));
+            f.advance(std::chrono::milliseconds(waits[attempt]));
+        }
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        QCOMPARE(f.storedToken(), QStringLiteral("tok"));
+    }
+
+    void unreadableKeyStoreAtStartIsRetriedOnTheSplash()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.keyStore.failingReads = 2;
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.root->start();
+        QVERIFY(f.root->offline());
+        f.advance(1s);
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        f.advance(2s);
+        QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
+        QCOMPARE(f.api->count("me"), 1);
+    }
+
+    void failingStoresNeverKeepTheSplash_data()
+    {
+        QTest::addColumn<bool>("preferencesFail");
+        QTest::addColumn<bool>("keyStoreDeleteFails");
+        QTest::addColumn<std::function<DeviceMe()>>("reply");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("intro flag cannot be written")
+            << true << false << std::function<DeviceMe()>(returns(device(DeviceKind::location)))
+            << "locationScreen";
+        QTest::newRow("token cannot be deleted after a 401")
+            << false << true << fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {}))
+            << "connectScreen";
+    }
+
+    void failingStoresNeverKeepTheSplash()
+    {
+        QFETCH(bool, preferencesFail);
+        QFETCH(bool, keyStoreDeleteFails);
+        QFETCH(std::function<DeviceMe()>, reply);
+        QFETCH(QString, screen);
+        Fixture f(QStringLiteral("tok"));
+        f.preferences.failWrites = preferencesFail;
+        f.keyStore.failingRemoves = keyStoreDeleteFails ? 1 : 0;
+        f.api->meReplies = { reply };
+        f.startAndPassSplash();
+        QCOMPARE(f.screen(), screen);
+    }
+
+    void splashMinimumIgnoresAWallClockSetBack()
+    {
+        Fixture f;
+        f.root->start();
+        f.clock.shiftWallClock(-1h);
+        f.advance(1500ms);
+        QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
+    }
+
+    void anyRefusedRequestMakesTheRootCheckThePairing_data()
+    {
+        QTest::addColumn<bool>("stillPaired");
+        QTest::newRow("removed on the server") << false;
+        QTest::newRow("still paired") << true;
+    }
+
+    void anyRefusedRequestMakesTheRootCheckThePairing()
+    {
+        QFETCH(bool, stillPaired);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.startAndPassSplash();
+        if (!stillPaired)
+            f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
+        f.api->failNext("activeCalls",
+            std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
+        QCoro::waitFor(f.root->callsController()->refresh());
+        QTRY_COMPARE(f.api->count("me"), 2);
+        QTRY_COMPARE(f.screen(),
+            stillPaired ? QStringLiteral("locationScreen") : QStringLiteral("connectScreen"));
+        QCOMPARE(f.storedToken().has_value(), stillPaired);
+    }
+
+    void aLateRefusalLeavesANewerSessionAlone()
+    {
+        Fixture f(QStringLiteral("old"));
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.startAndPassSplash();
+        f.api->held = { QStringLiteral("me") };
+        auto reread = f.root->_refreshMe();
+        QCOMPARE(f.api->count("me"), 2);
+
+        // Meanwhile the device is paired anew, and then the old token's answer arrives.
+        f.api->held.clear();
+        QVERIFY(await(f.root->_paired(QStringLiteral("new"))).ok());
+        f.api->failNext(
+            "me", std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
+        f.api->release();
+        QVERIFY(await(std::move(reread)).ok());
+        Q_EMIT f.api->unauthorized(QStringLiteral("old"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
+        QCOMPARE(f.storedToken(), QStringLiteral("new"));
+        QCOMPARE(f.api->token(), QStringLiteral("new"));
+        QCOMPARE(f.api->count("me"), 3);
+    }
+
+    void anAcceptedPairingWaitsForTheServerOnTheSplash()
+    {
+        Fixture f;
+        f.startAndPassSplash();
+        f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))),
+            returns(device(DeviceKind::location)) };
+        auto pairing = f.root->_paired(QStringLiteral("new-token"));
+        QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        QVERIFY(f.root->offline());
+        QCOMPARE(f.storedToken(), QStringLiteral("new-token"));
+        f.advance(1s);
+        QVERIFY(await(std::move(pairing)).ok());
+        QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
+        QCOMPARE(f.api->token(), QStringLiteral("new-token"));
+    }
+
+    void refusedChannelIsOpenedAnewWhileTheDeviceIsPaired_data()
+    {
+        QTest::addColumn<bool>("stillPaired");
+        QTest::newRow("still paired") << true;
+        QTest::newRow("removed on the server") << false;
+    }
+
+    void refusedChannelIsOpenedAnewWhileTheDeviceIsPaired()
+    {
+        QFETCH(bool, stillPaired);
+        testing::ScriptedSocketIoServer server;
+        server.namespaceReply = testing::ScriptedSocketIoServer::Reply::refuse;
+        Fixture f(QStringLiteral("tok"));
+        f.realtimeUrl = server.baseUrl();
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.startAndPassSplash();
+        if (!stillPaired)
+            f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
+
+        QTRY_COMPARE(f.api->count("me"), 2);
+        if (!stillPaired) {
+            QTRY_COMPARE(f.screen(), QStringLiteral("connectScreen"));
+            QCOMPARE(f.clock.nextDue(), std::nullopt);
+            return;
+        }
+        QTRY_COMPARE(f.clock.nextDue(), std::optional<std::chrono::milliseconds>(5s));
+        QCOMPARE(f.channels.size(), std::size_t(1));
+        server.namespaceReply = testing::ScriptedSocketIoServer::Reply::accept;
+        f.advance(5s);
+        QCOMPARE(f.channels.size(), std::size_t(2));
+        QTRY_VERIFY(f.root->callsController()->connected());
+        QVERIFY(!f.channels[0]);
     }
 };
 

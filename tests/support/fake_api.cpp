@@ -13,6 +13,7 @@ void FakeApi::failNext(const QString& operation, std::exception_ptr failure)
 
 QCoro::Task<> FakeApi::answer(QString operation)
 {
+    const std::optional<QString> sentWith = token();
     requests << operation;
     if (held.contains(operation))
         co_await qCoro(this, &FakeApi::released);
@@ -20,19 +21,39 @@ QCoro::Task<> FakeApi::answer(QString operation)
     if (failures != m_failures.end() && !failures->empty()) {
         const std::exception_ptr failure = failures->front();
         failures->pop_front();
+        refuse(failure, sentWith);
+    }
+}
+
+void FakeApi::refuse(const std::exception_ptr& failure, const std::optional<QString>& sentWith)
+{
+    // As the real client does: a 401 is announced, with the token the request carried,
+    // before the operation fails with it.
+    try {
         std::rethrow_exception(failure);
+    } catch (const ApiException& refusal) {
+        if (refusal.status == 401 && sentWith)
+            Q_EMIT unauthorized(*sentWith);
+        throw;
     }
 }
 
 QCoro::Task<DeviceMe> FakeApi::me()
 {
+    const std::optional<QString> sentWith = token();
     co_await answer(QStringLiteral("me"));
     if (meReplies.empty())
         throw ConnectionError(QStringLiteral("no reply scripted"));
     const auto reply = meReplies.front();
     if (meReplies.size() > 1)
         meReplies.pop_front();
-    co_return reply();
+    std::optional<DeviceMe> me;
+    try {
+        me = reply();
+    } catch (...) {
+        refuse(std::current_exception(), sentWith);
+    }
+    co_return *me;
 }
 
 QCoro::Task<std::vector<Call>> FakeApi::activeCalls()

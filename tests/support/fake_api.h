@@ -87,6 +87,9 @@ Q_SIGNALS:
 protected:
     // Records `operation`, waits while it is held and throws the failure queued for it.
     QCoro::Task<> answer(QString operation);
+    // Throws `failure` for a request that carried `sentWith`.
+    [[noreturn]] void refuse(
+        const std::exception_ptr& failure, const std::optional<QString>& sentWith);
 
 private:
     QMap<QString, std::deque<std::exception_ptr>> m_failures;

@@ -81,17 +81,27 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const ScriptedReply& reply)
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     const QByteArray body = reply.body;
     const int bodyDelay = reply.bodyDelayMs;
-    QTimer::singleShot(reply.headDelayMs, this, [target, head, body, bodyDelay, this]() {
+    const int gap = reply.chunkGapMs;
+    QTimer::singleShot(reply.headDelayMs, this, [target, head, body, bodyDelay, gap, this]() {
         if (!target)
             return;
         target->write(head);
         target->flush();
-        QTimer::singleShot(bodyDelay, this, [target, body]() {
-            if (target) {
-                target->write(body);
-                target->flush();
-            }
-        });
+        const qsizetype tenth = gap > 0 ? std::max<qsizetype>(1, body.size() / 10) : body.size();
+        QTimer::singleShot(bodyDelay, this,
+            [target, body, tenth, gap, this]() { sendBody(target, body, tenth, gap); });
+    });
+}
+
+void ScriptedHttpServer::sendBody(
+    QPointer<QTcpSocket> target, QByteArray rest, qsizetype tenth, int gapMs)
+{
+    if (!target || rest.isEmpty())
+        return;
+    target->write(rest.left(tenth));
+    target->flush();
+    QTimer::singleShot(gapMs, this, [target, rest = rest.mid(tenth), tenth, gapMs, this]() {
+        sendBody(target, rest, tenth, gapMs);
     });
 }
 

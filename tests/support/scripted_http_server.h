@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 
@@ -21,6 +22,7 @@ struct ScriptedReply {
     Headers extraHeaders;
     int headDelayMs = 0; // wait before sending the status line and headers
     int bodyDelayMs = 0; // wait between the headers and the body
+    int chunkGapMs = 0;  // send the body a tenth at a time, with this wait between the tenths
     bool silent = false; // accept the request and never answer
 };
 
@@ -49,6 +51,7 @@ public:
 private:
     void read(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const ScriptedReply& reply);
+    void sendBody(QPointer<QTcpSocket> target, QByteArray rest, qsizetype tenth, int gapMs);
 
     QTcpServer* m_server;
     QQueue<ScriptedReply> m_script;

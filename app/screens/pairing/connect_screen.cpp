@@ -184,7 +184,7 @@ QCoro::Task<> ConnectScreen::_next()
     const QString code = ConnectCodeFormatter::code(m_code->text());
     const QString password = m_password->text();
     if (code.size() != ConnectCodeFormatter::codeLength || password.size() < minimumPassword
-        || m_busy)
+        || m_busy || m_completing)
         co_return;
     setBusy(true);
     QPointer self(this);
@@ -224,20 +224,29 @@ QCoro::Task<> ConnectScreen::pair(
     const QString token = co_await api.connect(assignment, code, name, password, platformName());
     if (!screen)
         co_return;
+    // The server has paired the device: until the root has taken the token over, Continue
+    // must not start a second pairing (which would use up another board slot, for one).
+    screen->setCompleting(true);
     closePagesAbove(pageStack(screen));
     const auto onPaired = screen->m_onPaired;
+    std::exception_ptr failure;
     try {
         co_await onPaired(token);
     } catch (...) {
-        // The pages are closed and the token is stored by now; the next start uses it.
-        qCWarning(lcSession) << "Opening the new session failed:"
-                             << describeFailure(std::current_exception());
+        failure = std::current_exception();
     }
+    if (!screen)
+        co_return;
+    screen->setCompleting(false);
+    // Keeping the token or the address failed: the user must hear of it, not find Continue
+    // enabled again with no word.
+    if (failure)
+        showError(screen, failure);
 }
 
 QCoro::Task<> ConnectScreen::_changeServer()
 {
-    if (m_busy)
+    if (m_busy || m_completing)
         co_return;
     QPointer self(this);
     const QString current = m_api.baseUrl();
@@ -251,16 +260,23 @@ QCoro::Task<> ConnectScreen::_changeServer()
 void ConnectScreen::setBusy(bool busy)
 {
     m_busy = busy;
-    m_next->setBusy(busy);
+    updateButtons();
+}
+
+void ConnectScreen::setCompleting(bool completing)
+{
+    m_completing = completing;
     updateButtons();
 }
 
 void ConnectScreen::updateButtons()
 {
-    m_next->setEnabled(!m_busy
+    const bool busy = m_busy || m_completing;
+    m_next->setBusy(busy);
+    m_next->setEnabled(!busy
         && ConnectCodeFormatter::code(m_code->text()).size() == ConnectCodeFormatter::codeLength
         && m_password->text().size() >= minimumPassword);
-    m_server->setEnabled(!m_busy);
+    m_server->setEnabled(!busy);
 }
 
 void ConnectScreen::setObscured(bool obscured)

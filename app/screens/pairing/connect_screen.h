@@ -47,6 +47,7 @@ private:
         QPointer<ConnectScreen> screen, Assignment assignment, QString code, QString name);
     void updateServerLabel();
     void setBusy(bool busy);
+    void setCompleting(bool completing);
     void updateButtons();
     void setObscured(bool obscured);
     void retranslate();
@@ -56,6 +57,7 @@ private:
     std::function<void(QString)> m_onServerChanged;
     ServerConfig& m_serverConfig;
     bool m_busy = false;
+    bool m_completing = false;
     bool m_obscured = true;
 
     QLabel* m_title;

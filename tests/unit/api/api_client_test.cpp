@@ -3,6 +3,7 @@
 #include "support/await.h"
 #include "support/scripted_http_server.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -295,21 +296,39 @@ private Q_SLOTS:
         QVERIFY(await(api.operatorLogout()).ok());
     }
 
-    void headTimeOutButNoLimitOnTheBody()
+    void limitsOnTheHeadAndOnAStalledBody_data()
     {
-        ScriptedHttpServer server;
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("ok");
         ScriptedReply silent;
         silent.silent = true;
-        server.enqueue(silent);
+        QTest::newRow("no head") << silent << false;
         ScriptedReply slowBody = json(200, "[]");
         slowBody.bodyDelayMs = 600;
-        server.enqueue(slowBody);
+        QTest::newRow("body after the head limit") << slowBody << true;
+        ScriptedReply stalled = json(200, "[]");
+        stalled.bodyDelayMs = 1500;
+        QTest::newRow("body stalls") << stalled << false;
+        // Two seconds in all, but never more than 200 ms without data.
+        ScriptedReply trickle = json(200, "[" + QByteArray(98, ' ') + "]");
+        trickle.chunkGapMs = 200;
+        QTest::newRow("large body keeps arriving") << trickle << true;
+    }
+
+    void limitsOnTheHeadAndOnAStalledBody()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, ok);
+        ScriptedHttpServer server;
+        server.enqueue(reply);
         ApiClient api;
         api.setBaseUrl(server.baseUrl());
         api.setHeadTimeout(300ms);
-
-        QVERIFY(await(api.activeCalls()).errorAs<TimeoutError>());
-        QVERIFY(await(api.activeCalls()).ok());
+        api.setBodyIdleTimeout(800ms);
+        const auto outcome = await(api.activeCalls());
+        QCOMPARE(outcome.ok(), ok);
+        if (!ok)
+            QVERIFY(outcome.errorAs<TimeoutError>());
     }
 
     void connectionFailures()
@@ -333,6 +352,26 @@ private Q_SLOTS:
         QVERIFY(await(api.activeCalls()).errorAs<ApiException>());
         QVERIFY(await(api.activeCalls()).ok());
         QCOMPARE(server.requests().last().header("authorization"), QByteArray("Bearer tok"));
+    }
+
+    void aRefusedTokenIsNamedEvenWhenItWasReplacedMeanwhile()
+    {
+        ScriptedHttpServer server;
+        ScriptedReply refused = json(401, R"({"code":"UNAUTHORIZED"})");
+        refused.headDelayMs = 100;
+        server.enqueue(refused);
+        server.enqueue(json(403, R"({"code":"OPERATOR_NOT_ALLOWED"})"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setToken(QStringLiteral("old"));
+        QSignalSpy unauthorized(&api, &ApiClient::unauthorized);
+        auto request = api.activeCalls();
+        api.setToken(QStringLiteral("new"));
+        QVERIFY(await(std::move(request)).errorAs<ApiException>());
+        QCOMPARE(unauthorized.size(), 1);
+        QCOMPARE(unauthorized[0][0].toString(), QStringLiteral("old"));
+        QVERIFY(await(api.activeCalls()).errorAs<ApiException>());
+        QCOMPARE(unauthorized.size(), 1);
     }
 };
 
