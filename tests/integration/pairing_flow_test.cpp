@@ -2,6 +2,7 @@
 #include "api/realtime.h"
 #include "app_locale.h"
 #include "forklift_app.h"
+#include "integration/support/client_device.h"
 #include "integration/support/simulator.h"
 #include "l10n/app_localizations.h"
 #include "platform/alert.h"
@@ -28,80 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct QuietKeepAwake : KeepAwake {
-    void request() override { }
-};
-
-struct QuietAlert : Alert {
-    void play() override { }
-};
-
-// The real shell and root navigator with in-memory stores and a manual clock; the device API,
-// the server check and the realtime channel talk to the simulator.
-struct Device {
-    QTemporaryDir installDir;
-    MemoryKeyStore keyStore;
-    MemoryPreferences preferences;
-    ServerConfig serverConfig { preferences, installDir.path() };
-    QuietKeepAwake keepAwake;
-    QuietAlert alert;
-    ManualClock clock;
-    FixedRandom random { { 0.5 } };
-    AppLocale locale { preferences };
-    std::unique_ptr<ForkliftApp> shell;
-
-    Device()
-    {
-        shell = std::make_unique<ForkliftApp>(locale,
-            RootServices {
-                std::make_unique<ApiClient>(),
-                keyStore,
-                preferences,
-                serverConfig,
-                keepAwake,
-                alert,
-                clock,
-                random,
-                [this](const QString& baseUrl, const QString& token) {
-                    return std::make_unique<Realtime>(baseUrl, token, clock, random);
-                },
-                &openDeviceSettings,
-            });
-        shell->resize(1280, 800);
-        shell->show();
-        shell->root().start();
-        clock.advance(2s);
-    }
-
-    Root& root() const { return shell->root(); }
-    QString screen() const { return root().screen() ? root().screen()->objectName() : QString(); }
-    template <typename T = QWidget> T* find(const QString& name) const
-    {
-        return shell->findChild<T*>(name);
-    }
-    void type(const QString& field, const QString& text) const
-    {
-        auto* edit = find<QLineEdit>(field);
-        QVERIFY2(edit, qPrintable(field));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    void click(const QString& name) const
-    {
-        QWidget* widget = find(name);
-        QVERIFY2(widget, qPrintable(name));
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-    QWidget* topPage() const
-    {
-        return shell->findChild<QStackedWidget*>(QStringLiteral("pages"))->currentWidget();
-    }
-    std::optional<QString> token() const
-    {
-        const auto found = keyStore.values.constFind(QStringLiteral("device_token"));
-        return found == keyStore.values.constEnd() ? std::nullopt : std::optional(*found);
-    }
-};
+using Device = ClientDevice;
 
 } // namespace
 
@@ -177,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(device.topPage(), &device.root());
         QVERIFY(device.token());
         QCOMPARE(
-            device.preferences.text(QStringLiteral("server_url")), std::optional(sim.address()));
+            device.preferences().text(QStringLiteral("server_url")), std::optional(sim.address()));
         QCOMPARE(device.root().me()->name, QStringLiteral("Windows PC"));
         QCOMPARE(device.root().me()->locationId, std::optional(QStringLiteral("loc-press-line-1")));
 
@@ -215,7 +143,7 @@ private Q_SLOTS:
         QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
         QCOMPARE(device.token(), std::nullopt);
         QCOMPARE(
-            device.preferences.text(QStringLiteral("server_url")), std::optional(sim.address()));
+            device.preferences().text(QStringLiteral("server_url")), std::optional(sim.address()));
     }
 };
 

@@ -1,5 +1,11 @@
 #include "integration/support/simulator.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+#include <memory>
+
 namespace kestrolan::test {
 
 Simulator::Simulator()
@@ -35,6 +41,18 @@ QString Simulator::address() const
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;
+}
+
+int Simulator::control(const QString& path, const QByteArray& body) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(value(QStringLiteral("control")) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const std::unique_ptr<QNetworkReply> reply(network.post(request, body));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return 0;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace kestrolan::test

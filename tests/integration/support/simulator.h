@@ -15,6 +15,8 @@ public:
 
     QString value(const QString& key) const { return m_printed.value(key); }
     QString address() const;
+    // Sends `body` to the control API at `path` (below /sim/) and gives the reply's status.
+    int control(const QString& path, const QByteArray& body = "{}") const;
 
 private:
     QProcess m_process;

@@ -8,8 +8,10 @@
 #include "support/fake_api.h"
 
 #include <QAction>
+#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -33,9 +35,19 @@ SetupOptions plant()
     return options;
 }
 
-QCoro::Task<> finished()
+// Holds the root's taking over of a new token until the test opens it.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+QCoro::Task<> takeOver(QPointer<Gate> gate, std::exception_ptr failure)
 {
-    co_return;
+    if (gate)
+        co_await qCoro(gate.data(), &Gate::opened);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // The connect screen at the bottom of a shell-like page stack, as the root navigator puts it.
@@ -45,6 +57,8 @@ struct Fixture {
     ServerConfig serverConfig { preferences, installDir.path() };
     FakeApi api;
     QStringList paired;
+    QPointer<Gate> takeOverGate;
+    std::exception_ptr takeOverFailure;
     QStringList serverChanges;
     QWidget window;
     QStackedWidget* pages = new QStackedWidget(&window);
@@ -59,7 +73,7 @@ struct Fixture {
             api,
             [this](QString token) {
                 paired << token;
-                return finished();
+                return takeOver(takeOverGate, takeOverFailure);
             },
             [this](QString address) {
                 serverChanges << address;
@@ -219,6 +233,33 @@ private Q_SLOTS:
         QCOMPARE(f.paired, QStringList { QStringLiteral("token-1") });
         QCOMPARE(f.pages->count(), 1);
         QTRY_VERIFY(f.next()->isEnabled());
+    }
+
+    void continueWaitsForTheRootAndAFailureToKeepTheTokenIsShown()
+    {
+        Fixture f;
+        Gate gate;
+        f.takeOverGate = &gate;
+        f.takeOverFailure
+            = std::make_exception_ptr(StoreError(QStringLiteral("The key store is locked")));
+        f.fill(QStringLiteral("ABCDEFGH"), QStringLiteral("secret"));
+        QTest::mouseClick(f.next(), Qt::LeftButton);
+        QTest::mouseClick(f.find(QStringLiteral("roleBoard")), Qt::LeftButton);
+        QTest::mouseClick(f.find(QStringLiteral("setupSave")), Qt::LeftButton);
+        QCOMPARE(f.paired, QStringList { QStringLiteral("token-1") });
+        QTRY_COMPARE(f.pages->count(), 1);
+
+        // The server has paired the device; a second pairing must not start meanwhile.
+        QCoreApplication::processEvents();
+        QVERIFY(!f.next()->isEnabled());
+        QTest::keyClick(f.password(), Qt::Key_Return);
+        QCOMPARE(f.api.optionRequests.size(), 1);
+
+        Q_EMIT gate.opened();
+        QTRY_VERIFY(f.next()->isEnabled());
+        auto* notice = f.find<QLabel>(QStringLiteral("notice"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), texts().errGeneric());
     }
 
     void refusedPairingKeepsTheSetupPage()
