@@ -82,6 +82,10 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     const std::optional<QString> token = m_token;
     if (token)
         request.setRawHeader("authorization", "Bearer " + token->toUtf8());
+    // The token, and for pairing the facility code and password, never leave their origin: a
+    // redirect to another scheme, host or port fails the request instead of following it.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
 
@@ -102,6 +106,16 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     QObject::connect(reply, &QNetworkReply::readyRead, &limit,
         [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); });
     limit.start(m_headTimeout);
+    // A broken proxy that sends without end must not exhaust the terminal's memory.
+    bool tooLarge = false;
+    const qint64 largestBody = m_largestBody;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        [&tooLarge, reply, largestBody](qint64 received, qint64 total) {
+            if (received > largestBody || total > largestBody) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
 
     co_await qCoro(reply.data()).waitForFinished();
     if (!reply)
@@ -113,6 +127,11 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     if (timedOut)
         throw TimeoutError(status.isValid() ? QStringLiteral("The reply stopped arriving")
                                             : QStringLiteral("No reply from the server in time"));
+    if (tooLarge)
+        throw FormatError(QStringLiteral("The reply is larger than %1 bytes").arg(largestBody));
+    if (reply->error() == QNetworkReply::InsecureRedirectError
+        || reply->error() == QNetworkReply::TooManyRedirectsError)
+        throw FormatError(QStringLiteral("The reply redirects elsewhere: ") + reply->errorString());
     if (!isHttpReply(*reply))
         throw ConnectionError(reply->errorString());
 

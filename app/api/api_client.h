@@ -35,6 +35,8 @@ public:
     void setHeadTimeout(std::chrono::milliseconds limit) { m_headTimeout = limit; }
     //! How long the body of a reply may go without receiving data before it is cut.
     void setBodyIdleTimeout(std::chrono::milliseconds limit) { m_bodyIdleTimeout = limit; }
+    //! The largest reply body accepted; a larger one fails the request with `FormatError`.
+    void setLargestBody(qint64 bytes) { m_largestBody = bytes; }
 
     virtual QCoro::Task<DeviceMe> me();
     virtual QCoro::Task<std::vector<Call>> activeCalls();
@@ -71,6 +73,8 @@ private:
     std::optional<QString> m_token;
     std::chrono::milliseconds m_headTimeout { std::chrono::seconds(15) };
     std::chrono::milliseconds m_bodyIdleTimeout { std::chrono::seconds(15) };
+    // Far above the largest plant's board snapshot, far below what would hurt a tablet.
+    qint64 m_largestBody = 32 * 1024 * 1024;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -122,7 +122,8 @@ std::optional<QString> ServerConfig::normalize(const QString& input)
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return std::nullopt;
-    if (url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+    if (url.host().isEmpty() || url.port() == 0 || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty())
         return std::nullopt;
     QString path = url.path(QUrl::FullyEncoded);
     while (path.endsWith(QLatin1Char('/')))
@@ -146,6 +147,10 @@ QCoro::Task<> ServerConfig::verify(QString address, std::chrono::milliseconds li
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     request.setRawHeader("accept", "application/json");
+    // A redirect is no Kestrolan server at this address: following it would let an http
+    // address that redirects to https pass the check and be stored as http.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = network.get(request);
     const auto release = qScopeGuard([&reply]() { delete reply.data(); });
 

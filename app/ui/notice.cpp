@@ -21,6 +21,7 @@ Notice::Notice(QWidget* window)
 {
     setObjectName(QStringLiteral("notice"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContentsMargins(16, 14, 16, 14);

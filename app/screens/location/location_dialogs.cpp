@@ -38,7 +38,9 @@ QString filledButtonStyle(QColor color, int radius, int fontSize)
 
 QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setStyleSheet(
@@ -48,7 +50,9 @@ QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
 
 QLabel* dialogTitle(const QString& text, QWidget* parent)
 {
-    auto* title = new QLabel(text, parent);
+    auto* title = new QLabel(parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setText(text);
     title->setObjectName(QStringLiteral("dialogTitle"));
     title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("font-size: 24px;"));

@@ -100,6 +100,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     QPalette accent = m_project->palette();
     accent.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
     m_project->setPalette(accent);
+    m_project->setTextFormat(Qt::PlainText);
     m_project->setText(m_options.projectName);
     QFont titleFont = m_title->font();
     titleFont = scaledFont(titleFont, 1.6);

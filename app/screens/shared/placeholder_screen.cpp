@@ -14,6 +14,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& name, QWidget* parent)
     title->setObjectName(QStringLiteral("placeholderTitle"));
     title->setStyleSheet(QStringLiteral("font-size:28px; font-weight:600;"));
     m_details->setObjectName(QStringLiteral("placeholderDetails"));
+    m_details->setTextFormat(Qt::PlainText);
     m_details->setWordWrap(true);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_details->setStyleSheet(QStringLiteral("font-size:16px;"));

@@ -8,13 +8,15 @@
 
 namespace kestrolan::test {
 
-Simulator::Simulator()
+Simulator::Simulator(const QStringList& arguments)
 {
     const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
     m_process.setProgram(
         qEnvironmentVariable("KESTROLAN_BIN_DIR") + QStringLiteral("/kestrolan-sim"));
-    m_process.setArguments({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-        QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") });
+    m_process.setArguments(
+        QStringList { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+            QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") }
+        + arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     bool ready = false;

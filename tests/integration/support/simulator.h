@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace kestrolan::test {
 
@@ -10,7 +11,8 @@ namespace kestrolan::test {
 // and what it printed at start. It stops with this object.
 class Simulator {
 public:
-    Simulator();
+    // `arguments` are added to the simulator's command line (for example its TLS files).
+    explicit Simulator(const QStringList& arguments = {});
     ~Simulator();
 
     QString value(const QString& key) const { return m_printed.value(key); }

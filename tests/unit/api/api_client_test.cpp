@@ -354,6 +354,51 @@ private Q_SLOTS:
         QCOMPARE(server.requests().last().header("authorization"), QByteArray("Bearer tok"));
     }
 
+    void redirectsStayWithinTheOrigin_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin") << true;
+        QTest::newRow("another port") << false;
+    }
+
+    void redirectsStayWithinTheOrigin()
+    {
+        QFETCH(bool, sameOrigin);
+        ScriptedHttpServer server;
+        ScriptedHttpServer elsewhere;
+        elsewhere.setFallback(json(200, "[]"));
+        ScriptedReply moved = json(307, "");
+        moved.extraHeaders = { { "Location",
+            (sameOrigin ? server.baseUrl() : elsewhere.baseUrl()).toUtf8()
+                + "/v1/device/calls/active" } };
+        server.enqueue(moved);
+        server.setFallback(json(200, "[]"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setToken(QStringLiteral("tok"));
+
+        const auto outcome = await(api.activeCalls());
+        if (sameOrigin) {
+            QVERIFY(outcome.ok());
+            QCOMPARE(server.requests().size(), 2);
+        } else {
+            QVERIFY(outcome.errorAs<FormatError>());
+            QVERIFY(elsewhere.requests().isEmpty());
+        }
+    }
+
+    void oversizedRepliesAreRefused()
+    {
+        ScriptedHttpServer server;
+        server.enqueue(json(200, "[" + QByteArray(2000, ' ') + "]"));
+        server.enqueue(json(200, "[]"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setLargestBody(1000);
+        QVERIFY(await(api.activeCalls()).errorAs<FormatError>());
+        QVERIFY(await(api.activeCalls()).ok());
+    }
+
     void aRefusedTokenIsNamedEvenWhenItWasReplacedMeanwhile()
     {
         ScriptedHttpServer server;

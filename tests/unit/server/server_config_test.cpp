@@ -61,6 +61,8 @@ private Q_SLOTS:
                                  << "";
         QTest::newRow("space in host") << "calls plant.local"
                                        << "";
+        QTest::newRow("port zero") << "https://calls.local:0"
+                                   << "";
     }
 
     void normalize()
@@ -177,6 +179,10 @@ private Q_SLOTS:
         ScriptedReply silent;
         silent.silent = true;
         QTest::newRow("never answers") << silent << int(ServerProblem::unreachable);
+        // Followed, an http address that redirects to https would pass and be stored as http.
+        ScriptedReply moved = reply(301, "");
+        moved.extraHeaders = { { "Location", "/elsewhere/health" } };
+        QTest::newRow("redirect") << moved << int(ServerProblem::notKestrolan);
     }
 
     void verify()
