@@ -134,7 +134,9 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
     grid->setSpacing(tileGap);
     for (std::size_t i = 0; i < type.targets.size(); ++i) {
         const Target& target = type.targets[i];
-        auto* tile = new QPushButton(target.name, tiles);
+        // A button reads "&" as the mark of a shortcut key; a name from the server is only text.
+        auto* tile
+            = new QPushButton(QString(target.name).replace(u'&', QStringLiteral("&&")), tiles);
         tile->setObjectName(QStringLiteral("targetTile_") + target.id);
         tile->setFixedHeight(tileHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -21,6 +21,18 @@ namespace {
 
 const QString here = QStringLiteral("loc-here");
 
+// What a button draws of its text: "&&" is an ampersand, a single "&" marks a shortcut key.
+QString drawn(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 // Every label or button that shows `text` (or the start of it) shows it literally and stays
 // inside the window; a rich-text label would read files from the terminal's disk for <img>.
 // Buttons never interpret markup; labels must be told.
@@ -31,12 +43,15 @@ void checkTexts(QWidget* root, const QString& text, const char* where)
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         auto* label = qobject_cast<QLabel*>(widget);
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        const QString shownText = label ? label->text() : button ? button->text() : QString();
+        const QString shownText = label ? label->text()
+            : button                    ? drawn(button->text())
+                                        : QString();
         if (!widget->isVisibleTo(root) || !shownText.contains(start))
             continue;
         ++shown;
         QVERIFY2(!label || label->textFormat() == Qt::PlainText,
-            qPrintable(QStringLiteral("%1: %2 interprets markup").arg(where, widget->objectName())));
+            qPrintable(
+                QStringLiteral("%1: %2 interprets markup").arg(where, widget->objectName())));
         const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
         QVERIFY2(widget->window()->rect().contains(inWindow),
             qPrintable(QStringLiteral("%1: %2 overflows").arg(where, widget->objectName())));
