@@ -526,6 +526,8 @@ int main(int argc, char** argv)
     save(splash, { 1280, 800 }, folder, QStringLiteral("splash"));
     splash.setOffline(true);
     save(splash, { 1280, 800 }, folder, QStringLiteral("splash_offline"));
+    splash.setWayOut(true);
+    save(splash, { 1280, 800 }, folder, QStringLiteral("splash_way_out"));
     componentSheet(true, folder);
     componentSheet(false, folder);
     pairingScreens(folder);
