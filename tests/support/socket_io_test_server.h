@@ -62,6 +62,8 @@ private:
     void acceptPending()
     {
         while (QWebSocket* socket = m_server.nextPendingConnection()) {
+            // The server owns what it accepted, so that no connection outlives the test.
+            socket->setParent(&m_server);
             m_sockets.append(socket);
             requestUrls.append(socket->requestUrl());
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
