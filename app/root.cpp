@@ -7,10 +7,11 @@
 #include "l10n/app_localizations.h"
 #include "loading_splash.h"
 #include "platform/alert.h"
-#include "platform/delay.h"
+#include "platform/alive.h"
 #include "platform/detach.h"
 #include "platform/keep_awake.h"
 #include "platform/log.h"
+#include "platform/wake.h"
 #include "push.h"
 #include "screens/about/intro_screen.h"
 #include "screens/location/location_screen.h"
@@ -20,7 +21,6 @@
 #include "server/server_config.h"
 #include "ui/notice.h"
 
-#include <QCoro/QCoroSignal>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStackedLayout>
@@ -72,6 +72,9 @@ Root::Root(RootServices services, QWidget* parent)
 
 Root::~Root()
 {
+    // Ends every wait of the root's coroutines; they see the root closing and stop.
+    m_closing = true;
+    Q_EMIT closing();
     disposeController(m_callsController);
 }
 
@@ -95,7 +98,7 @@ void Root::start()
 
 QCoro::Task<> Root::_restore()
 {
-    QPointer self(this);
+    const Alive self(this);
     Clock& clock = m_services.clock;
     // Measured on the steady reading: a wall clock set back at power-on must not lengthen it.
     const Clock::SteadyPoint started = clock.steadyNow();
@@ -112,7 +115,7 @@ QCoro::Task<> Root::_restore()
     const auto shown
         = std::chrono::duration_cast<std::chrono::milliseconds>(clock.steadyNow() - started);
     if (shown < splashMinimum)
-        co_await delay(clock, splashMinimum - shown);
+        co_await sleep(*m_retry, splashMinimum - shown);
     if (!self)
         co_return;
     m_loading = false;
@@ -121,7 +124,7 @@ QCoro::Task<> Root::_restore()
 
 QCoro::Task<> Root::openUntilAnswered(std::optional<QString> token)
 {
-    QPointer self(this);
+    const Alive self(this);
     const bool stored = !token;
     auto wait = std::chrono::milliseconds(firstRetry);
     int failures = 0;
@@ -190,13 +193,21 @@ QCoro::Task<> Root::waitBeforeRetry(std::chrono::milliseconds wait)
 {
     // A whole hall that lost power comes back at once: spread the attempts by ±20 %.
     const double spread = 0.8 + 0.4 * m_services.random.next();
-    m_retry->start(std::chrono::milliseconds(qRound64(double(wait.count()) * spread)));
-    co_await qCoro(m_retry.get(), &Timer::timeout);
+    co_await sleep(*m_retry, std::chrono::milliseconds(qRound64(double(wait.count()) * spread)));
+}
+
+QCoro::Task<> Root::sleep(Timer& timer, std::chrono::milliseconds duration)
+{
+    Wake woken;
+    woken.on(&timer, &Timer::timeout);
+    woken.on(this, &Root::closing);
+    timer.start(duration);
+    co_await woken.wait();
 }
 
 QCoro::Task<Root::Opened> Root::openSession(QString token)
 {
-    QPointer self(this);
+    const Alive self(this);
     api().setToken(token);
     std::optional<DeviceMe> me;
     std::optional<int> refusal;
@@ -252,7 +263,7 @@ QCoro::Task<Root::Opened> Root::openSession(QString token)
 
 QCoro::Task<> Root::_open(QString token)
 {
-    QPointer self(this);
+    const Alive self(this);
     const Opened opened = co_await openSession(token);
     if (self && opened == Opened::unpaired)
         co_await _unpair(token);
@@ -260,7 +271,7 @@ QCoro::Task<> Root::_open(QString token)
 
 QCoro::Task<> Root::_paired(QString token)
 {
-    QPointer self(this);
+    const Alive self(this);
     m_services.serverConfig.save(api().baseUrl());
     co_await m_session.save(token);
     if (!self)
@@ -283,7 +294,7 @@ QCoro::Task<> Root::_refreshMe()
 
 QCoro::Task<> Root::rereadFor(QString token)
 {
-    QPointer self(this);
+    const Alive self(this);
     std::optional<DeviceMe> me;
     bool unauthorized = false;
     ++m_rereads;
@@ -322,7 +333,7 @@ void Root::onUnauthorized(const QString& token)
 
 QCoro::Task<> Root::onChannelRefused(QPointer<CallsController> controller)
 {
-    QPointer self(this);
+    const Alive self(this);
     const std::optional<QString> token = api().token();
     if (!token || controller != m_callsController)
         co_return;
@@ -339,8 +350,7 @@ QCoro::Task<> Root::onChannelRefused(QPointer<CallsController> controller)
             qRound64(double(std::chrono::milliseconds(grown).count()) * spread)),
         channelLongestRetry);
     qCWarning(lcRealtime) << "A new channel follows in" << wait.count() << "ms";
-    m_channelRetry->start(wait);
-    co_await qCoro(m_channelRetry.get(), &Timer::timeout);
+    co_await sleep(*m_channelRetry, wait);
     if (!self || !controller || controller != m_callsController || api().token() != token)
         co_return;
     controller->replaceChannel(m_services.makeRealtime(api().baseUrl(), *token));
@@ -348,7 +358,7 @@ QCoro::Task<> Root::onChannelRefused(QPointer<CallsController> controller)
 
 QCoro::Task<> Root::_unpair(QString token)
 {
-    QPointer self(this);
+    const Alive self(this);
     if (api().token() != token)
         co_return;
     try {
@@ -369,7 +379,7 @@ QCoro::Task<> Root::_unpair(QString token)
 
 QCoro::Task<> Root::_chooseServer()
 {
-    QPointer self(this);
+    const Alive self(this);
     // Named first: g++ 12 destroys a temporary twice inside a co_await.
     const QString address = api().baseUrl();
     const std::optional<QString> chosen
@@ -385,7 +395,7 @@ QCoro::Task<> Root::_chooseServer()
 
 QCoro::Task<> Root::_signOut()
 {
-    QPointer self(this);
+    const Alive self(this);
     std::exception_ptr failure;
     try {
         co_await api().operatorLogout();
@@ -400,7 +410,7 @@ QCoro::Task<> Root::_signOut()
 
 QCoro::Task<> Root::_settings()
 {
-    QPointer self(this);
+    const Alive self(this);
     const std::optional<QString> token = api().token();
     std::exception_ptr failure;
     try {

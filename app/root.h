@@ -84,6 +84,8 @@ public:
 
     ApiClient& api() const { return *m_services.api; }
     bool loading() const { return m_loading; }
+    // The root is being destroyed: its coroutines stop at their next check.
+    bool isClosing() const { return m_closing; }
     bool offline() const { return m_offline; }
     // The offline splash offers the server dialog and the exit button.
     bool wayOut() const { return m_wayOut; }
@@ -106,6 +108,7 @@ public:
 
 Q_SIGNALS:
     void firstFrameReady();
+    void closing();
 
 private:
     enum class Opened { session, unpaired, refused, unavailable };
@@ -115,6 +118,8 @@ private:
     // the offline splash for as long as the server or the key store does not answer.
     QCoro::Task<> openUntilAnswered(std::optional<QString> token);
     QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds wait);
+    // Completes when `timer` has run `duration`, or at once when the root closes.
+    QCoro::Task<> sleep(Timer& timer, std::chrono::milliseconds duration);
     QCoro::Task<> _open(QString token);
     QCoro::Task<Opened> openSession(QString token);
     QCoro::Task<> rereadFor(QString token);
@@ -134,6 +139,7 @@ private:
     Session m_session;
     Intro m_intro;
     bool m_loading = true;
+    bool m_closing = false;
     bool m_offline = false;
     bool m_wayOut = false;
     // A re-read of the device record is running; 401s meanwhile are its business.

@@ -4,8 +4,8 @@
 #include "api/http_body.h"
 #include "api/json_fields.h"
 #include "platform/log.h"
+#include "platform/wake.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -117,7 +117,13 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
             }
         });
 
-    co_await qCoro(reply.data()).waitForFinished();
+    // Woken also when the reply is destroyed with this client, so that no request is left
+    // waiting for ever.
+    Wake done;
+    done.on(reply.data(), &QNetworkReply::finished);
+    done.on(reply.data(), &QObject::destroyed);
+    if (!reply->isFinished())
+        co_await done.wait();
     if (!reply)
         throw ConnectionError(QStringLiteral("The request was dropped"));
     const auto release = qScopeGuard([&reply]() { reply->deleteLater(); });

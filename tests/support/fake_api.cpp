@@ -1,10 +1,16 @@
 #include "support/fake_api.h"
 
 #include "api/errors.h"
-
-#include <QCoro/QCoroSignal>
+#include "platform/wake.h"
 
 namespace kestrolan::test {
+
+FakeApi::~FakeApi()
+{
+    // Requests still held when the test ends fail, so that no coroutine is left behind.
+    m_closing = true;
+    release();
+}
 
 void FakeApi::failNext(const QString& operation, std::exception_ptr failure)
 {
@@ -15,8 +21,13 @@ QCoro::Task<> FakeApi::answer(QString operation)
 {
     const std::optional<QString> sentWith = token();
     requests << operation;
-    if (held.contains(operation))
-        co_await qCoro(this, &FakeApi::released);
+    if (held.contains(operation)) {
+        Wake releasedNow;
+        releasedNow.on(this, &FakeApi::released);
+        co_await releasedNow.wait();
+        if (m_closing)
+            throw ConnectionError(QStringLiteral("the test ended"));
+    }
     auto failures = m_failures.find(operation);
     if (failures != m_failures.end() && !failures->empty()) {
         const std::exception_ptr failure = failures->front();

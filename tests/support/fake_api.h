@@ -57,6 +57,8 @@ public:
     // The requests of these operations wait for `release` before they answer.
     QSet<QString> held;
 
+    ~FakeApi() override;
+
     int count(const QString& operation) const { return int(requests.count(operation)); }
     // The next request of `operation` fails with `failure`; several queue up in order.
     void failNext(const QString& operation, std::exception_ptr failure);
@@ -93,6 +95,7 @@ protected:
 
 private:
     QMap<QString, std::deque<std::exception_ptr>> m_failures;
+    bool m_closing = false;
 };
 
 } // namespace kestrolan::test

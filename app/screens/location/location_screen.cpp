@@ -14,11 +14,11 @@
 #include "screens/location/location_panel.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/shared/call_type_look.h"
+#include "screens/shared/overlay_dialog.h"
 #include "screens/shared/work_app_bar.h"
 #include "ui/icons.h"
 #include "ui/notice.h"
 
-#include <QCoroSignal>
 #include <QEvent>
 #include <QShortcut>
 #include <QToolButton>
@@ -306,7 +306,7 @@ QCoro::Task<bool> LocationScreen::_confirm(CallType type, std::optional<QString>
     QPointer<QDialog> dialog = new CallConfirmDialog(
         type, parseHex(type.color), callTypeIcon(type.icon), destination, this);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await closedWith(dialog);
     if (dialog)
         dialog->deleteLater();
     co_return result == QDialog::Accepted;
@@ -316,7 +316,7 @@ QCoro::Task<std::optional<QString>> LocationScreen::_chooseTarget(CallType type)
 {
     QPointer<TargetDialog> dialog = new TargetDialog(type, parseHex(type.color), this);
     dialog->open();
-    const int result = co_await qCoro(static_cast<QDialog*>(dialog.data()), &QDialog::finished);
+    const int result = co_await closedWith(dialog);
     std::optional<QString> chosen;
     if (dialog) {
         if (result == QDialog::Accepted)
@@ -340,7 +340,7 @@ QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
     if (!finish) {
         QPointer<QDialog> dialog = new DismissDialog(this);
         dialog->open();
-        const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+        const int result = co_await closedWith(dialog);
         if (dialog)
             dialog->deleteLater();
         if (!self || result != QDialog::Accepted)

@@ -1,8 +1,8 @@
 #include "screens/shared/overlay_dialog.h"
 
+#include "platform/wake.h"
 #include "ui/fonts.h"
 
-#include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -54,12 +54,25 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     layout->addStretch();
 }
 
+QCoro::Task<int> closedWith(QDialog* dialog)
+{
+    int result = QDialog::Rejected;
+    const QMetaObject::Connection keep = QObject::connect(
+        dialog, &QDialog::finished, dialog, [&result](int code) { result = code; });
+    Wake closed;
+    closed.on(dialog, &QDialog::finished);
+    closed.on(dialog, &QObject::destroyed);
+    co_await closed.wait();
+    QObject::disconnect(keep);
+    co_return result;
+}
+
 QCoro::Task<int> OverlayDialog::run()
 {
     QPointer self(this);
     open();
     raise();
-    const int result = co_await qCoro(this, &QDialog::finished);
+    const int result = co_await closedWith(this);
     if (self)
         deleteLater();
     co_return result;

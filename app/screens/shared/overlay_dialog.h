@@ -9,6 +9,10 @@ class QVBoxLayout;
 
 namespace kestrolan {
 
+// Completes with `dialog`'s result once it is closed, or with Rejected when it is destroyed
+// first (its owner went away), so that no coroutine is left waiting for a dialog that is gone.
+QCoro::Task<int> closedWith(QDialog* dialog);
+
 // A dialog drawn inside the application's full-screen window: a dimmed backdrop over the whole
 // window and a card in its middle. A tap on the backdrop closes it with no result, even while
 // its work runs.

@@ -380,7 +380,8 @@ private Q_SLOTS:
         const auto outcome = await(api.activeCalls());
         if (sameOrigin) {
             QVERIFY(outcome.ok());
-            QCOMPARE(server.requests().size(), 2);
+            // Followed: the client may send the followed request again on a fresh connection.
+            QVERIFY(server.requests().size() >= 2);
         } else {
             QVERIFY(outcome.errorAs<FormatError>());
             QVERIFY(elsewhere.requests().isEmpty());

@@ -3,6 +3,7 @@
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
 #include "platform/clock.h"
+#include "platform/wake.h"
 
 #include <QCoroSignal>
 #include <QTest>
@@ -25,7 +26,9 @@ public:
         log << "fetch";
         ++fetches;
         pending = true;
-        co_await qCoro(this, &ScriptedApi::finished);
+        Wake answered;
+        answered.on(this, &ScriptedApi::finished);
+        co_await answered.wait();
         ++m_answered;
         if (m_failure)
             std::rethrow_exception(std::exchange(m_failure, nullptr));
@@ -52,6 +55,12 @@ public:
     explicit ScriptedApi(QStringList& sharedLog)
         : log(sharedLog)
     {
+    }
+    // A fetch still waiting when the test ends fails, so that no coroutine is left behind.
+    ~ScriptedApi() override
+    {
+        if (pending)
+            fail(std::make_exception_ptr(ConnectionError(QStringLiteral("the test ended"))));
     }
 
 Q_SIGNALS:
