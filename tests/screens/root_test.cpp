@@ -11,10 +11,12 @@
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/fake_api.h"
+#include "support/scripted_http_server.h"
 #include "support/socket_io_test_server.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -435,6 +437,36 @@ private Q_SLOTS:
             f.advance(std::chrono::milliseconds(waits[attempt]));
         }
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
+        QCOMPARE(f.storedToken(), QStringLiteral("tok"));
+    }
+
+    void aNewServerChosenOnTheSplashIsTriedAtOnce()
+    {
+        ScriptedHttpServer health;
+        ScriptedReply kestrolan;
+        kestrolan.body = R"({"service":"kestrolan"})";
+        health.setFallback(kestrolan);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))) };
+        f.root->show();
+        f.root->start();
+        f.advance(1s);
+        f.advance(2s);
+        QVERIFY(f.root->wayOut());
+
+        QTest::mouseClick(
+            f.root->findChild<QWidget*>(QStringLiteral("splashServerButton")), Qt::LeftButton);
+        QTRY_VERIFY(f.root->findChild<QWidget*>(QStringLiteral("serverAddressField")));
+        auto* field = f.root->findChild<QLineEdit*>(QStringLiteral("serverAddressField"));
+        field->clear();
+        QTest::keyClicks(field, health.baseUrl());
+        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        QTest::mouseClick(
+            f.root->findChild<QWidget*>(QStringLiteral("serverSave")), Qt::LeftButton);
+        QTRY_COMPARE(f.api->baseUrl(), health.baseUrl());
+        f.advance(0ms);
+        QCOMPARE(f.api->count("me"), 4);
+        QTRY_COMPARE(f.screen(), QStringLiteral("locationScreen"));
         QCOMPARE(f.storedToken(), QStringLiteral("tok"));
     }
 
