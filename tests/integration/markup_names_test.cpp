@@ -60,11 +60,7 @@ private Q_SLOTS:
         ClientDevice device;
         QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
         device.root()._serverChanged(sim.address());
-        device.type(
-            QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
-        device.type(
-            QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
-        device.click(QStringLiteral("connectNext"));
+        device.continueWith(sim);
         QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
         QTest::qWait(100);
         checkLiteral(device.topPage(), "setup");

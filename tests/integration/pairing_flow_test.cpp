@@ -61,11 +61,7 @@ private Q_SLOTS:
         Device device;
         QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
         device.root()._serverChanged(sim.address());
-        device.type(
-            QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
-        device.type(
-            QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
-        device.click(QStringLiteral("connectNext"));
+        device.continueWith(sim);
         QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
         device.click(role);
         if (!choice.isEmpty())
@@ -92,11 +88,7 @@ private Q_SLOTS:
                     ->text()
                     .contains(ServerConfig::label(sim.address())));
 
-        device.type(
-            QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
-        device.type(
-            QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
-        device.click(QStringLiteral("connectNext"));
+        device.continueWith(sim);
         QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
         device.click(QStringLiteral("choice_loc-press-line-1"));
         device.click(QStringLiteral("setupSave"));

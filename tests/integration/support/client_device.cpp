@@ -81,6 +81,13 @@ void ClientDevice::click(const QString& name) const
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+void ClientDevice::continueWith(const Simulator& sim) const
+{
+    type(QStringLiteral("facilityCodeField"), sim.value(QStringLiteral("facility-code")));
+    type(QStringLiteral("devicePasswordField"), sim.value(QStringLiteral("device-password")));
+    click(QStringLiteral("connectNext"));
+}
+
 bool ClientDevice::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
     std::chrono::milliseconds step)
 {

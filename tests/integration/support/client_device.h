@@ -44,6 +44,9 @@ public:
     }
     void type(const QString& field, const QString& text) const;
     void click(const QString& name) const;
+    // Types the simulator's facility code and device password on the connect screen and
+    // presses Continue.
+    void continueWith(const Simulator& sim) const;
     // Lets the manual clock run in steps of `step` while real time passes for the network,
     // until `done` holds; false when `limit` of the manual clock went by first.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
