@@ -4,11 +4,11 @@
 
 namespace kestrolan {
 
-Q_LOGGING_CATEGORY(lcApi, "kestrolan.api")
-Q_LOGGING_CATEGORY(lcRealtime, "kestrolan.realtime")
-Q_LOGGING_CATEGORY(lcSession, "kestrolan.session")
-Q_LOGGING_CATEGORY(lcCalls, "kestrolan.calls")
-Q_LOGGING_CATEGORY(lcUi, "kestrolan.ui")
+Q_LOGGING_CATEGORY(lcApi, "kestrolan.api", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcRealtime, "kestrolan.realtime", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSession, "kestrolan.session", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCalls, "kestrolan.calls", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUi, "kestrolan.ui", QtInfoMsg)
 
 QString describeFailure(const std::exception_ptr& failure)
 {

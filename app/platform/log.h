@@ -7,9 +7,9 @@
 
 namespace kestrolan {
 
-// One category per subsystem. Warnings go where Qt sends them (stderr, the debugger output on
-// Windows); QT_LOGGING_RULES="kestrolan.*.debug=true" turns on more. Never log a token, a
-// password or a request body.
+// One category per subsystem, quiet below info. Warnings go where Qt sends them (stderr, the
+// debugger output on Windows); QT_LOGGING_RULES="kestrolan.*.debug=true" turns on more.
+// Never log a token, a password or a request body.
 Q_DECLARE_LOGGING_CATEGORY(lcApi)
 Q_DECLARE_LOGGING_CATEGORY(lcRealtime)
 Q_DECLARE_LOGGING_CATEGORY(lcSession)
