@@ -122,6 +122,8 @@ private:
         m_busy = busy;
         m_open->setEnabled(!busy);
         m_open->setBusy(busy);
+        if (!busy)
+            m_password->setFocus(Qt::OtherFocusReason);
     }
 
     void setFailure(std::exception_ptr failure)

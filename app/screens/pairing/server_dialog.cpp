@@ -191,6 +191,9 @@ private:
         m_cancel->setEnabled(!busy);
         m_save->setEnabled(!busy);
         m_save->setBusy(busy);
+        // The field was disabled during the check; after it, typing goes on where it was.
+        if (!busy)
+            m_url->setFocus(Qt::OtherFocusReason);
     }
 
     void retranslate()

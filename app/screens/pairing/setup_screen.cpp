@@ -283,6 +283,8 @@ void SetupScreen::updateButtons()
 {
     m_main->setEnabled(!m_busy && (_board() || selectionValid()));
     m_disconnect->setEnabled(!m_busy);
+    // Leaving while Start or Save runs would lose the answer that is on its way.
+    m_back->setEnabled(!m_busy);
 }
 
 void SetupScreen::setBusy(bool busy)

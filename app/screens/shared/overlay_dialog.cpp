@@ -3,12 +3,14 @@
 #include "platform/wake.h"
 #include "ui/fonts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kestrolan {
@@ -82,7 +84,82 @@ bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+        if (keepsFrom(watched))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+bool OverlayDialog::keepsFrom(QObject* receiver) const
+{
+    if (!isTopmost())
+        return false;
+    QWidget* target = nullptr;
+    if (auto* shortcut = qobject_cast<QShortcut*>(receiver)) {
+        // Application-wide shortcuts (F11) work everywhere; the screen's own do not.
+        if (shortcut->context() == Qt::ApplicationShortcut)
+            return false;
+        target = qobject_cast<QWidget*>(shortcut->parent());
+    } else {
+        target = qobject_cast<QWidget*>(receiver);
+    }
+    // Other windows (menus, the system's own) and this dialog's content are left alone.
+    return target && target->window() == window() && target != this && !isAncestorOf(target);
+}
+
+bool OverlayDialog::isTopmost() const
+{
+    // Overlays opened later lie above this one and own the input while they are open.
+    if (!parentWidget())
+        return true;
+    const QObjectList& siblings = parentWidget()->children();
+    for (qsizetype i = siblings.size() - 1; i >= 0; --i) {
+        auto* overlay = qobject_cast<OverlayDialog*>(siblings[i]);
+        if (overlay && overlay->isVisible())
+            return overlay == this;
+    }
+    return true;
+}
+
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    // Tab cycles inside the card, and a control that is disabled hands the focus on inside it.
+    QWidget* const start = focusWidget() && isAncestorOf(focusWidget()) ? focusWidget() : this;
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this)
+            && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return true;
+}
+
+void OverlayDialog::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second tap of a double tap on the control that opened the dialog lands on the
+    // backdrop: it must not close what the first tap opened.
+    if (!m_card->geometry().contains(event->position().toPoint()))
+        return;
+    QDialog::mouseDoubleClickEvent(event);
 }
 
 void OverlayDialog::mousePressEvent(QMouseEvent* event)
@@ -97,8 +174,17 @@ void OverlayDialog::mousePressEvent(QMouseEvent* event)
 void OverlayDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    qApp->installEventFilter(this);
     if (m_initialFocus)
         m_initialFocus->setFocus(Qt::PopupFocusReason);
+    else if (!isAncestorOf(QApplication::focusWidget()))
+        focusNextPrevChild(true);
+}
+
+void OverlayDialog::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
 }
 
 void OverlayDialog::paintEvent(QPaintEvent*)

@@ -15,7 +15,9 @@ QCoro::Task<int> closedWith(QDialog* dialog);
 
 // A dialog drawn inside the application's full-screen window: a dimmed backdrop over the whole
 // window and a card in its middle. A tap on the backdrop closes it with no result, even while
-// its work runs.
+// its work runs. While it is open it owns the window's input: focus stays inside it (Tab
+// cycles through its fields and buttons), and no key, click or shortcut reaches the screen
+// behind, except application-wide shortcuts such as F11.
 class OverlayDialog : public QDialog {
     Q_OBJECT
 public:
@@ -32,15 +34,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QFrame* m_card;
     QLabel* m_title;
     QVBoxLayout* m_body;
     QWidget* m_initialFocus = nullptr;
+
+    // Input for `receiver` is kept from the screen behind this dialog.
+    bool keepsFrom(QObject* receiver) const;
+    bool isTopmost() const;
 };
 
 } // namespace kestrolan

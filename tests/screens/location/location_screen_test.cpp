@@ -7,12 +7,15 @@
 #include "screens/location/call_button.h"
 #include "screens/location/location_screen.h"
 #include "screens/location/location_tab_bar.h"
+#include "screens/pairing/device_settings.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -307,6 +310,47 @@ private Q_SLOTS:
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(m_api->created.size(), std::size_t(1));
         QCOMPARE(m_api->created[0].typeId, QStringLiteral("p"));
+    }
+
+    void anOpenDialogOwnsTheWindow()
+    {
+        make({ type("a") });
+        m_api->failNext(QStringLiteral("settings"),
+            std::make_exception_ptr(
+                ApiException(403, QStringLiteral("DEVICE_PASSWORD_INVALID"), QString())));
+        auto flow = openDeviceSettings(m_screen.get(), *m_api, QStringLiteral("Tablet"));
+        auto* dialog = m_screen->findChild<QDialog*>(QStringLiteral("passwordDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // Digits, Space and clicks meant for the call buttons behind do nothing.
+        QTest::keyClick(m_screen.get(), Qt::Key_1);
+        QTest::keyClick(buttonOf("a"), Qt::Key_Space);
+        QTest::mouseClick(buttonOf("a"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("confirmCallDialog")));
+        QVERIFY(m_api->created.empty());
+
+        // Tab goes round inside the dialog.
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        // After a refused password the field has the focus again.
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("wrong"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(
+            dialog->findChild<QLabel*>(QStringLiteral("settingsPasswordError"))->isVisible());
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("settingsCancel")), Qt::LeftButton);
+        QCOMPARE(QCoro::waitFor(std::move(flow)), std::nullopt);
+        QTest::keyClick(m_screen.get(), Qt::Key_1);
+        QVERIFY(openDialog("confirmCallDialog"));
     }
 
     void minutesAdvanceWithTheClock()
