@@ -8,30 +8,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kestrolan {
 
 namespace {
 
 using material::touchTarget;
+constexpr int dialogWidth = 440;
 
 } // namespace
 
 ExitAppDialog::ExitAppDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_title(new QLabel(this))
+    : OverlayDialog(parent, dialogWidth)
     , m_text(new QLabel(this))
     , m_cancel(new QPushButton(this))
     , m_exit(new QPushButton(this))
 {
     setObjectName(QStringLiteral("exitAppDialog"));
-    setModal(true);
-    setMinimumWidth(320);
-    setMaximumWidth(560);
-    m_title->setObjectName(QStringLiteral("exitAppTitle"));
-    m_title->setFont(pixelFont(font(), 24));
-    m_title->setWordWrap(true);
+    title()->setObjectName(QStringLiteral("exitAppTitle"));
     m_text->setObjectName(QStringLiteral("exitAppText"));
     m_text->setFont(pixelFont(font(), 15));
     m_text->setWordWrap(true);
@@ -52,13 +46,10 @@ ExitAppDialog::ExitAppDialog(QWidget* parent)
     actions->addStretch(1);
     actions->addWidget(m_cancel);
     actions->addWidget(m_exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(m_title);
-    layout->addWidget(m_text);
-    layout->addSpacing(8);
-    layout->addLayout(actions);
+    body()->addWidget(m_text);
+    body()->addSpacing(8);
+    body()->addLayout(actions);
+    setInitialFocus(m_exit);
     retranslate();
 }
 
@@ -66,14 +57,13 @@ void ExitAppDialog::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QDialog::changeEvent(event);
+    OverlayDialog::changeEvent(event);
 }
 
 void ExitAppDialog::retranslate()
 {
     const AppLocalizations& t = texts();
-    setWindowTitle(t.exitAppTitle());
-    m_title->setText(t.exitAppTitle());
+    title()->setText(t.exitAppTitle());
     m_text->setText(t.exitAppText());
     m_cancel->setText(t.cancel());
     m_exit->setText(t.exitApp());

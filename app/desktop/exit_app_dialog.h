@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/overlay_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace kestrolan {
 
 // Asks whether to close the program: accepted by "Exit", rejected by "Cancel"; Escape or
 // closing it any other way gives no answer.
-class ExitAppDialog : public QDialog {
+class ExitAppDialog : public OverlayDialog {
     Q_OBJECT
 public:
     explicit ExitAppDialog(QWidget* parent = nullptr);
@@ -20,7 +20,6 @@ protected:
 private:
     void retranslate();
 
-    QLabel* m_title;
     QLabel* m_text;
     QPushButton* m_cancel;
     QPushButton* m_exit;

@@ -39,7 +39,7 @@ void keep(QWidget* widget, const QString& name)
 
 QDialog* visibleDialog(const ClientDevice& device, const QString& name)
 {
-    for (QDialog* dialog : device.root().findChildren<QDialog*>(name))
+    for (QDialog* dialog : device.root().window()->findChildren<QDialog*>(name))
         if (dialog->isVisible())
             return dialog;
     return nullptr;
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(destination->findChild<QAbstractButton*>(QStringLiteral("targetTile_loc-dock"))
                     ->text()
                     .contains(QLatin1String("<img")));
-        keep(destination, QStringLiteral("markup_destination"));
+        keep(destination->window(), QStringLiteral("markup_destination"));
         QTest::mouseClick(
             destination->findChild<QAbstractButton*>(QStringLiteral("targetTile_loc-store")),
             Qt::LeftButton);
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QDialog* confirm = visibleDialog(device, QStringLiteral("confirmCallDialog"));
         QTest::qWait(100);
         checkLiteral(confirm, "confirmation");
-        keep(confirm, QStringLiteral("markup_confirmation"));
+        keep(confirm->window(), QStringLiteral("markup_confirmation"));
         confirm->reject();
     }
 };

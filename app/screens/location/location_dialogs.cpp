@@ -17,6 +17,7 @@ namespace kestrolan {
 
 namespace {
 
+constexpr int confirmWidth = 420;
 constexpr int gridWidth = 520;
 constexpr int tileMaxWidth = 240;
 constexpr double tileAspect = 2.4;
@@ -48,26 +49,14 @@ QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
     return label;
 }
 
-QLabel* dialogTitle(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(parent);
-    title->setTextFormat(Qt::PlainText);
-    title->setText(text);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-size: 24px;"));
-    return title;
-}
-
 } // namespace
 
 CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
     std::optional<QString> pictogram, std::optional<QString> destination, QWidget* parent)
-    : QDialog(parent)
+    : OverlayDialog(parent, confirmWidth)
 {
     setObjectName(QStringLiteral("confirmCallDialog"));
-    setWindowTitle(texts().confirmCallTitle());
-    setModal(true);
+    title()->setText(texts().confirmCallTitle());
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("confirmCallCard"));
@@ -106,21 +95,16 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
     actions->addWidget(cancel, 1);
     actions->addWidget(call, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
-    layout->setSpacing(16);
-    layout->addWidget(dialogTitle(texts().confirmCallTitle(), this));
-    layout->addWidget(card, 0, Qt::AlignHCenter);
-    layout->addLayout(actions);
-    call->setFocus();
+    body()->addWidget(card);
+    body()->addLayout(actions);
+    setInitialFocus(call);
 }
 
 TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
-    : QDialog(parent)
+    : OverlayDialog(parent, gridWidth + 64)
 {
     setObjectName(QStringLiteral("chooseTargetDialog"));
-    setWindowTitle(texts().chooseTarget());
-    setModal(true);
+    title()->setText(texts().chooseTarget());
 
     const int columns
         = static_cast<int>(std::ceil(double(gridWidth) / double(tileMaxWidth + tileGap)));
@@ -172,24 +156,19 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
-    layout->setSpacing(16);
-    layout->addWidget(dialogTitle(texts().chooseTarget(), this));
-    layout->addWidget(scroll);
-    layout->addWidget(cancel, 0, Qt::AlignRight);
+    body()->addWidget(scroll);
+    body()->addWidget(cancel, 0, Qt::AlignRight);
+    setInitialFocus(cancel);
 }
 
 DismissDialog::DismissDialog(QWidget* parent)
-    : QDialog(parent)
+    : OverlayDialog(parent, confirmWidth)
 {
     setObjectName(QStringLiteral("dismissConfirmDialog"));
-    setWindowTitle(texts().stationDismiss());
-    setModal(true);
+    title()->setText(texts().stationDismiss());
 
     auto* text = new QLabel(texts().dismissConfirm(), this);
     text->setWordWrap(true);
-    text->setMinimumWidth(320);
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("dismissCancel"));
     cancel->setAutoDefault(false);
@@ -203,13 +182,9 @@ DismissDialog::DismissDialog(QWidget* parent)
     actions->addStretch(1);
     actions->addWidget(cancel);
     actions->addWidget(confirm);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
-    layout->setSpacing(16);
-    layout->addWidget(dialogTitle(texts().stationDismiss(), this));
-    layout->addWidget(text);
-    layout->addLayout(actions);
-    confirm->setFocus();
+    body()->addWidget(text);
+    body()->addLayout(actions);
+    setInitialFocus(confirm);
 }
 
 } // namespace kestrolan

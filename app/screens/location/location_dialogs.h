@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/models.h"
+#include "ui/overlay_dialog.h"
 
 #include <QColor>
-#include <QDialog>
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace kestrolan {
 
 // "Call a forklift?" with the call type's card. Call is the focused default, so Enter (or a
 // button box wired to Enter) confirms; anything else closes with no.
-class CallConfirmDialog : public QDialog {
+class CallConfirmDialog : public OverlayDialog {
     Q_OBJECT
 public:
     CallConfirmDialog(const CallType& type, QColor color, std::optional<QString> pictogram,
@@ -19,7 +19,7 @@ public:
 };
 
 // One tile per destination of a transport type; a tile closes the dialog with its target.
-class TargetDialog : public QDialog {
+class TargetDialog : public OverlayDialog {
     Q_OBJECT
 public:
     TargetDialog(const CallType& type, QColor color, QWidget* parent);
@@ -31,7 +31,7 @@ private:
 };
 
 // Asks before a waiting load is taken off the list without being sent back.
-class DismissDialog : public QDialog {
+class DismissDialog : public OverlayDialog {
     Q_OBJECT
 public:
     explicit DismissDialog(QWidget* parent);

@@ -14,10 +14,10 @@
 #include "screens/location/location_panel.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/shared/call_type_look.h"
-#include "screens/shared/overlay_dialog.h"
 #include "screens/shared/work_app_bar.h"
 #include "ui/icons.h"
 #include "ui/notice.h"
+#include "ui/overlay_dialog.h"
 
 #include <QEvent>
 #include <QShortcut>

@@ -5,9 +5,9 @@
 #include "l10n/error_text.h"
 #include "screens/pairing/setup_screen.h"
 #include "screens/shared/busy_button.h"
-#include "screens/shared/overlay_dialog.h"
 #include "screens/shared/page_stack.h"
 #include "ui/fonts.h"
+#include "ui/overlay_dialog.h"
 
 #include <QEvent>
 #include <QLabel>

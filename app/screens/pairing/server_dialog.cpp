@@ -3,9 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "platform/log.h"
 #include "screens/shared/busy_button.h"
-#include "screens/shared/overlay_dialog.h"
 #include "server/server_config.h"
 #include "ui/fonts.h"
+#include "ui/overlay_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "screens/shared/overlay_dialog.h"
+#include "ui/overlay_dialog.h"
 
 #include "platform/wake.h"
 #include "ui/fonts.h"
@@ -173,6 +173,10 @@ void OverlayDialog::mousePressEvent(QMouseEvent* event)
 
 void OverlayDialog::showEvent(QShowEvent* event)
 {
+    // Wrapped texts (a long name from the server) need the height that their width gives them;
+    // the box layouts around the card would size it by its plain size hint and cut them.
+    if (m_card->layout()->hasHeightForWidth())
+        m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(m_card->width()));
     QDialog::showEvent(event);
     qApp->installEventFilter(this);
     if (m_initialFocus)
