@@ -56,9 +56,9 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     layout->addStretch();
 }
 
-QCoro::Task<int> closedWith(QDialog* dialog)
+QCoro::Task<std::optional<int>> closedWith(QDialog* dialog)
 {
-    int result = QDialog::Rejected;
+    std::optional<int> result;
     const QMetaObject::Connection keep = QObject::connect(
         dialog, &QDialog::finished, dialog, [&result](int code) { result = code; });
     Wake closed;
@@ -71,13 +71,13 @@ QCoro::Task<int> closedWith(QDialog* dialog)
 
 QCoro::Task<int> OverlayDialog::run()
 {
-    QPointer self(this);
     open();
     raise();
-    const int result = co_await closedWith(this);
-    if (self)
-        deleteLater();
-    co_return result;
+    const std::optional<int> result = co_await closedWith(this);
+    if (!result)
+        co_return QDialog::Rejected;
+    deleteLater();
+    co_return *result;
 }
 
 bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)

@@ -3,15 +3,18 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
+#include <optional>
+
 class QFrame;
 class QLabel;
 class QVBoxLayout;
 
 namespace kestrolan {
 
-// Completes with `dialog`'s result once it is closed, or with Rejected when it is destroyed
-// first (its owner went away), so that no coroutine is left waiting for a dialog that is gone.
-QCoro::Task<int> closedWith(QDialog* dialog);
+// Completes with `dialog`'s result once it is closed, or with nothing when it is destroyed
+// first (its window went away), so that no coroutine is left waiting for a dialog that is
+// gone. With nothing, the dialog must not be touched: it is being destroyed.
+QCoro::Task<std::optional<int>> closedWith(QDialog* dialog);
 
 // A dialog drawn inside the application's full-screen window: a dimmed backdrop over the whole
 // window and a card in its middle. A tap on the backdrop closes it with no result, even while

@@ -303,27 +303,21 @@ QCoro::Task<> LocationScreen::_call(CallType type)
 
 QCoro::Task<bool> LocationScreen::_confirm(CallType type, std::optional<QString> destination)
 {
-    QPointer<QDialog> dialog = new CallConfirmDialog(
+    auto* dialog = new CallConfirmDialog(
         type, parseHex(type.color), callTypeIcon(type.icon), destination, this);
-    dialog->open();
-    const int result = co_await closedWith(dialog);
-    if (dialog)
-        dialog->deleteLater();
+    const int result = co_await dialog->run();
     co_return result == QDialog::Accepted;
 }
 
 QCoro::Task<std::optional<QString>> LocationScreen::_chooseTarget(CallType type)
 {
-    QPointer<TargetDialog> dialog = new TargetDialog(type, parseHex(type.color), this);
+    auto* dialog = new TargetDialog(type, parseHex(type.color), this);
     dialog->open();
-    const int result = co_await closedWith(dialog);
-    std::optional<QString> chosen;
-    if (dialog) {
-        if (result == QDialog::Accepted)
-            chosen = dialog->chosen();
-        dialog->deleteLater();
-    }
-    co_return chosen;
+    const std::optional<int> result = co_await closedWith(dialog);
+    if (!result)
+        co_return std::nullopt;
+    dialog->deleteLater();
+    co_return *result == QDialog::Accepted ? dialog->chosen() : std::nullopt;
 }
 
 QCoro::Task<> LocationScreen::_cancel(QString callId)
@@ -338,12 +332,9 @@ QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
 {
     QPointer self(this);
     if (!finish) {
-        QPointer<QDialog> dialog = new DismissDialog(this);
-        dialog->open();
-        const int result = co_await closedWith(dialog);
-        if (dialog)
-            dialog->deleteLater();
-        if (!self || result != QDialog::Accepted)
+        auto* dialog = new DismissDialog(this);
+        const bool confirmed = co_await dialog->run() == QDialog::Accepted;
+        if (!self || !confirmed)
             co_return;
     }
     if (!m_controller)
