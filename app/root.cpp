@@ -384,7 +384,7 @@ QCoro::Task<> Root::_chooseServer()
     const QString address = api().baseUrl();
     const std::optional<QString> chosen
         = co_await showServerDialog(this, address, m_services.serverConfig);
-    if (!self || !chosen)
+    if (!chosen || !self)
         co_return;
     api().setBaseUrl(*chosen);
     // The next attempt goes to the new address at once, with the token kept.

@@ -13,7 +13,8 @@ namespace kestrolan {
 
 // Completes with `dialog`'s result once it is closed, or with nothing when it is destroyed
 // first (its window went away), so that no coroutine is left waiting for a dialog that is
-// gone. With nothing, the dialog must not be touched: it is being destroyed.
+// gone. With nothing, the dialog must not be touched: it is being destroyed, and so may be
+// its window; a caller checks the answer before it checks itself.
 QCoro::Task<std::optional<int>> closedWith(QDialog* dialog);
 
 // A dialog drawn inside the application's full-screen window: a dimmed backdrop over the whole

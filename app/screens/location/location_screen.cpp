@@ -263,11 +263,13 @@ QCoro::Task<> LocationScreen::_call(CallType type)
         if (type.flow == CallFlow::transport && type.targets.size() == 1)
             named = type.targets.front().name;
         const bool confirmed = co_await _confirm(type, named);
-        if (!self || !confirmed)
+        // The answer first: a dialog that went with the screen answers no, and the screen may
+        // then be half destroyed.
+        if (!confirmed || !self)
             co_return;
     } else {
         destination = co_await _chooseTarget(type);
-        if (!self || !destination)
+        if (!destination || !self)
             co_return;
     }
     QPointer<CallsController> controller = m_controller;
@@ -334,7 +336,7 @@ QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
     if (!finish) {
         auto* dialog = new DismissDialog(this);
         const bool confirmed = co_await dialog->run() == QDialog::Accepted;
-        if (!self || !confirmed)
+        if (!confirmed || !self)
             co_return;
     }
     if (!m_controller)

@@ -251,7 +251,7 @@ QCoro::Task<> ConnectScreen::_changeServer()
     QPointer self(this);
     const QString current = m_api.baseUrl();
     const std::optional<QString> address = co_await showServerDialog(this, current, m_serverConfig);
-    if (!self || !address)
+    if (!address || !self)
         co_return;
     m_onServerChanged(*address);
     updateServerLabel();
