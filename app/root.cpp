@@ -191,9 +191,14 @@ QCoro::Task<> Root::openUntilAnswered(std::optional<QString> token)
 
 QCoro::Task<> Root::waitBeforeRetry(std::chrono::milliseconds wait)
 {
+    co_await sleep(*m_retry, spread(wait));
+}
+
+std::chrono::milliseconds Root::spread(std::chrono::milliseconds wait) const
+{
     // A whole hall that lost power comes back at once: spread the attempts by ±20 %.
-    const double spread = 0.8 + 0.4 * m_services.random.next();
-    co_await sleep(*m_retry, std::chrono::milliseconds(qRound64(double(wait.count()) * spread)));
+    return std::chrono::milliseconds(
+        qRound64(double(wait.count()) * (0.8 + 0.4 * m_services.random.next())));
 }
 
 QCoro::Task<> Root::sleep(Timer& timer, std::chrono::milliseconds duration)
@@ -297,21 +302,22 @@ QCoro::Task<> Root::rereadFor(QString token)
     const Alive self(this);
     std::optional<DeviceMe> me;
     bool unauthorized = false;
+    std::exception_ptr failure;
     ++m_rereads;
     try {
         me = co_await api().me();
-    } catch (const ApiException& failure) {
-        qCWarning(lcSession) << "Re-reading the device record was refused:" << failure.status
-                             << failure.code;
-        unauthorized = failure.status == 401;
+    } catch (const ApiException& refusal) {
+        qCWarning(lcSession) << "Re-reading the device record was refused:" << refusal.status
+                             << refusal.code;
+        unauthorized = refusal.status == 401;
     } catch (...) {
-        if (self)
-            --m_rereads;
-        throw;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     --m_rereads;
+    if (failure)
+        std::rethrow_exception(failure);
     if (unauthorized) {
         co_await _unpair(token);
     } else if (me && m_callsController && api().token() == token) {
@@ -344,11 +350,7 @@ QCoro::Task<> Root::onChannelRefused(QPointer<CallsController> controller)
     // delay that grows with each refusal, spread so that a whole facility does not come at once.
     const auto grown = channelFirstRetry * (1 << std::min(m_channelAttempts, 4));
     ++m_channelAttempts;
-    const double spread = 0.8 + 0.4 * m_services.random.next();
-    const auto wait = std::min<std::chrono::milliseconds>(
-        std::chrono::milliseconds(
-            qRound64(double(std::chrono::milliseconds(grown).count()) * spread)),
-        channelLongestRetry);
+    const auto wait = std::min<std::chrono::milliseconds>(spread(grown), channelLongestRetry);
     qCWarning(lcRealtime) << "A new channel follows in" << wait.count() << "ms";
     co_await sleep(*m_channelRetry, wait);
     if (!self || !controller || controller != m_callsController || api().token() != token)

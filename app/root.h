@@ -118,6 +118,7 @@ private:
     // the offline splash for as long as the server or the key store does not answer.
     QCoro::Task<> openUntilAnswered(std::optional<QString> token);
     QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds wait);
+    std::chrono::milliseconds spread(std::chrono::milliseconds wait) const;
     // Completes when `timer` has run `duration`, or at once when the root closes.
     QCoro::Task<> sleep(Timer& timer, std::chrono::milliseconds duration);
     QCoro::Task<> _open(QString token);

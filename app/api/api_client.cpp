@@ -101,10 +101,9 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
         reply->abort();
     });
     const std::chrono::milliseconds bodyIdleLimit = m_bodyIdleTimeout;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &limit,
-        [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); });
-    QObject::connect(reply, &QNetworkReply::readyRead, &limit,
-        [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); });
+    const auto arrived = [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &limit, arrived);
+    QObject::connect(reply, &QNetworkReply::readyRead, &limit, arrived);
     limit.start(m_headTimeout);
     // A broken proxy that sends without end must not exhaust the terminal's memory.
     bool tooLarge = false;
