@@ -4,6 +4,7 @@
 #include "api/errors.h"
 #include "api/realtime.h"
 #include "platform/log.h"
+#include "platform/wake.h"
 
 #include <QPointer>
 
@@ -82,20 +83,27 @@ QCoro::Task<> CallsController::refresh()
     QPointer self(this);
     bool operatorRequired = false;
     try {
-        do {
+        for (;;) {
             m_again = false;
+            ++m_fetchesStarted;
             std::vector<Call> calls = co_await m_api.activeCalls();
             if (!self)
                 co_return;
-            if (m_disposed)
-                break;
+            ++m_fetchesEnded;
+            if (m_disposed) {
+                m_busy = false;
+                co_return;
+            }
             m_calls = std::move(calls);
             notify();
             if (!self)
                 co_return;
-        } while (m_again && !m_disposed);
-        m_busy = false;
-        co_return;
+            const bool more = m_again && !m_disposed;
+            m_busy = more;
+            Q_EMIT settled();
+            if (!self || !more)
+                co_return;
+        }
     } catch (const ApiException& refusal) {
         qCWarning(lcCalls) << "Refreshing the active calls was refused:" << refusal.status
                            << refusal.code;
@@ -107,6 +115,7 @@ QCoro::Task<> CallsController::refresh()
     }
     if (!self)
         co_return;
+    ++m_fetchesEnded;
     if (operatorRequired && m_onOperatorRequired && !m_disposed) {
         m_onOperatorRequired();
         if (!self)
@@ -116,6 +125,25 @@ QCoro::Task<> CallsController::refresh()
     if (!self)
         co_return;
     m_busy = false;
+    Q_EMIT settled();
+}
+
+QCoro::Task<> CallsController::refreshed()
+{
+    if (m_disposed)
+        co_return;
+    if (!m_busy) {
+        co_await refresh();
+        co_return;
+    }
+    // The running fetch may have left before the request it follows was answered.
+    const quint64 wanted = m_fetchesStarted + 1;
+    m_again = true;
+    while (!m_disposed && m_busy && m_fetchesEnded < wanted) {
+        Wake woken;
+        woken.on(this, &CallsController::settled);
+        co_await woken.wait();
+    }
 }
 
 void CallsController::dispose()
@@ -128,6 +156,9 @@ void CallsController::dispose()
         m_realtime->dispose();
     }
     m_timer->stop();
+    // Nothing more will come for those who wait for a list.
+    Q_EMIT settled();
+    disconnect(this, &CallsController::settled, nullptr, nullptr);
     disconnect(this, &CallsController::changed, nullptr, nullptr);
     disconnect(this, &CallsController::channelRefused, nullptr, nullptr);
 }

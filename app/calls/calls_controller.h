@@ -35,6 +35,11 @@ public:
     // Completes when the fetch it started has finished, or at once when a running fetch will
     // fetch once more for it. Never fails: a failure keeps the list and still notifies.
     QCoro::Task<> refresh();
+    // Completes once a list fetched after this call has arrived or failed, or the controller has
+    // stopped. What a screen waits for after its own request: unlike `refresh()`, it does not
+    // return while an older fetch runs, so the list shown afterwards contains what the request
+    // did and the screen can clear its busy mark without showing a stale list.
+    QCoro::Task<> refreshed();
     // Stops the timer and the channel. A fetch still running completes without notifying.
     void dispose();
     // Disposes the current channel and, once started, listens to `realtime` instead: the way
@@ -50,6 +55,8 @@ Q_SIGNALS:
     void changed();
     // The server refused the channel or ended it; it does not try again by itself.
     void channelRefused();
+    // A fetch ended, or the controller stopped: `refreshed()` looks whether its list has come.
+    void settled();
 
 private:
     void listen();
@@ -62,6 +69,8 @@ private:
     std::function<void()> m_onOperatorRequired;
     std::unique_ptr<Timer> m_timer;
     std::vector<Call> m_calls;
+    quint64 m_fetchesStarted = 0;
+    quint64 m_fetchesEnded = 0;
     bool m_connected = false;
     bool m_busy = false;
     bool m_again = false;

@@ -185,6 +185,50 @@ private Q_SLOTS:
             QStringLiteral("Coming back from Tool shop · ") + forkliftName, patience);
         QTRY_VERIFY((button = line.callButton(tooling)) && button->isEnabled());
     }
+
+    // The server may have made the call when the reply is lost: the repeat carries the same
+    // request id and gets that call back, so the worker sees "Call sent" and one call exists.
+    void aCallLostOnTheWayIsMadeOnce_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::newRow("connection dropped before the server saw it")
+            << QByteArray(R"({"method":"POST","path":"/v1/device/calls","close":true})");
+        QTest::newRow("reply head after the limit")
+            << QByteArray(R"({"method":"POST","path":"/v1/device/calls","headDelayMs":16000})");
+    }
+
+    void aCallLostOnTheWayIsMadeOnce()
+    {
+        QFETCH(QByteArray, fault);
+        Simulator sim;
+        Terminal line(sim, QStringLiteral("loc-press-line-1"));
+        const QString waste = QStringLiteral("ct-waste");
+        const auto wasteCalls = [&] {
+            return std::count_if(line.controller->calls().begin(), line.controller->calls().end(),
+                [&](const Call& call) {
+                    return call.callTypeId == waste
+                        && call.locationId == QLatin1String("loc-press-line-1");
+                });
+        };
+        QTRY_VERIFY(line.callButton(waste) && line.callButton(waste)->isEnabled());
+        QCOMPARE(wasteCalls(), 0);
+        QCOMPARE(sim.control(QStringLiteral("faults"), fault), 200);
+
+        line.callButton(waste)->click();
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY(
+            (dialog = visibleDialog(line.screen.get(), QStringLiteral("confirmCallDialog"))));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("confirmCallNow")), Qt::LeftButton);
+
+        const auto notice = [&] {
+            const auto* label = line.screen->findChild<QLabel*>(QStringLiteral("notice"));
+            return label && label->isVisible() ? label->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Call sent"), patience);
+        QCOMPARE(wasteCalls(), 1);
+        QVERIFY(!line.callButton(waste)->isEnabled());
+    }
 };
 
 QTEST_MAIN(LocationFlowTest)

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "calls/calls_controller.h"
+#include "calls/send_call.h"
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
@@ -278,14 +279,16 @@ QCoro::Task<> LocationScreen::_call(CallType type)
     ApiClient& api = controller->api();
     const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
 
+    // The mark stays until the list shows the new call, so that a second tap on the same type
+    // cannot ask again for a call that is already open.
     m_inFlight.insert(type.id);
     redraw();
     const QString clientRequestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::exception_ptr failure;
     try {
-        co_await api.createCall(type.id, clientRequestId, destination);
+        co_await sendCall(api, m_clock, type.id, clientRequestId, destination);
         if (controller)
-            co_await controller->refresh();
+            co_await controller->refreshed();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -356,7 +359,7 @@ QCoro::Task<> LocationScreen::request(
     try {
         co_await std::move(action);
         if (controller)
-            co_await controller->refresh();
+            co_await controller->refreshed();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -180,8 +180,9 @@ private Q_SLOTS:
                                    << "There is already an open call of this type." << 0;
         QTest::newRow("operator required") << "OPERATOR_REQUIRED"
                                            << "Please sign in first." << 1;
-        QTest::newRow("no connection") << ""
-                                       << "Something went wrong. Please try again." << 0;
+        QTest::newRow("no connection on every try")
+            << ""
+            << "Something went wrong. Please try again." << 0;
     }
 
     void failureClearsTheMark()
@@ -190,16 +191,59 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, operatorRequests);
         make({ type("a") });
-        m_api->failNext(QStringLiteral("createCall"),
-            code.isEmpty()
-                ? std::make_exception_ptr(ConnectionError(QStringLiteral("down")))
-                : std::make_exception_ptr(ApiException(409, code, QStringLiteral("server words"))));
+        for (int i = 0; i < (code.isEmpty() ? 4 : 1); ++i)
+            m_api->failNext(QStringLiteral("createCall"),
+                code.isEmpty() ? std::make_exception_ptr(ConnectionError(QStringLiteral("down")))
+                               : std::make_exception_ptr(
+                                   ApiException(409, code, QStringLiteral("server words"))));
         buttonOf("a")->click();
         press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_VERIFY(!m_api->created.empty());
+        m_clock.advance(7s);
         QTRY_COMPARE(noticeText(), message);
         QVERIFY(m_screen->inFlight().isEmpty());
         QVERIFY(buttonOf("a")->isEnabled());
         QCOMPARE(m_operatorRequests, operatorRequests);
+    }
+
+    void aLostCallGoesAgainWhileTheButtonWaits()
+    {
+        make({ type("a") });
+        m_api->failNext(QStringLiteral("createCall"),
+            std::make_exception_ptr(TimeoutError(QStringLiteral("no head"))));
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        QCOMPARE(noticeText(), QString());
+        QVERIFY(!buttonOf("a")->isEnabled());
+
+        m_clock.advance(1s);
+        QTRY_COMPARE(noticeText(), QStringLiteral("Call sent"));
+        QCOMPARE(m_api->created.size(), std::size_t(2));
+        QCOMPARE(m_api->created[1].requestId, m_api->created[0].requestId);
+    }
+
+    // A list fetched before the call was made must not clear the mark: a quick second tap
+    // would otherwise ask again and end in a refusal for a duplicate.
+    void theMarkWaitsForAListWithTheNewCall()
+    {
+        make({ type("a") });
+        m_api->held = { QStringLiteral("activeCalls") };
+        m_controller->refresh();
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+
+        m_api->release();
+        QTRY_COMPARE(m_api->count(QStringLiteral("activeCalls")), 3);
+        QVERIFY(m_screen->inFlight().contains(QStringLiteral("a")));
+        QVERIFY(!buttonOf("a")->isEnabled());
+
+        m_api->active = { call("new", "a", here) };
+        m_api->release();
+        QTRY_VERIFY(m_screen->inFlight().isEmpty());
+        QVERIFY(!buttonOf("a")->isEnabled());
+        QCOMPARE(noticeText(), QStringLiteral("Call sent"));
     }
 
     void openCallOfTypeDisablesItsButton()

@@ -158,6 +158,45 @@ private Q_SLOTS:
         QCOMPARE(m_api->fetches, 3);
     }
 
+    // What a screen waits for after its own request: the list of a fetch that started after it.
+    void refreshedWaitsForALaterFetch_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the next list comes") << "list";
+        QTest::newRow("the running fetch fails") << "failure";
+        QTest::newRow("the controller stops") << "dispose";
+    }
+    void refreshedWaitsForALaterFetch()
+    {
+        QFETCH(QString, end);
+        start();
+        QCoro::Task<> refreshed = m_controller->refreshed();
+        QVERIFY(!refreshed.isReady());
+        if (end == QLatin1String("failure")) {
+            m_api->fail(std::make_exception_ptr(ConnectionError("reset")));
+            QTRY_VERIFY(refreshed.isReady());
+            QCOMPARE(m_api->fetches, 1);
+            return;
+        }
+        if (end == QLatin1String("dispose")) {
+            m_controller->dispose();
+            QVERIFY(refreshed.isReady());
+            return;
+        }
+        m_api->succeed(callsWithIds({}));
+        QTRY_COMPARE(m_api->fetches, 2);
+        QVERIFY(!refreshed.isReady());
+        m_api->succeed(callsWithIds({ "new" }));
+        QTRY_VERIFY(refreshed.isReady());
+        QCOMPARE(idsOf(m_controller->calls()), QStringList { "new" });
+
+        // With nothing running it starts its own fetch and ends with it.
+        QCoro::Task<> own = m_controller->refreshed();
+        QCOMPARE(m_api->fetches, 3);
+        m_api->succeed(callsWithIds({}));
+        QTRY_VERIFY(own.isReady());
+    }
+
     void failureEndsTheLoopAndKeepsTheList_data()
     {
         QTest::addColumn<std::exception_ptr>("failure");
