@@ -97,8 +97,11 @@ CallButton::CallButton(
 
 void CallButton::setState(bool hasOpenCall, bool inFlight)
 {
+    const bool enabled = callButtonEnabled(m_type, hasOpenCall, inFlight);
+    if (hasOpenCall == m_hasOpenCall && enabled == isEnabled())
+        return;
     m_hasOpenCall = hasOpenCall;
-    setEnabled(callButtonEnabled(m_type, hasOpenCall, inFlight));
+    setEnabled(enabled);
     update();
 }
 

@@ -1,95 +1,30 @@
 #include "screens/location/location_panel.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/shared/call_type_look.h"
-#include "ui/icons.h"
+#include "screens/location/location_rows.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QScroller>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrolan {
-
-namespace {
-
-const QColor green700 = QColor(0xFF388E3C);
-
-// The call type's colour as a disc with its pictogram in white; an empty disc without one.
-class CallTypeDisc : public QWidget {
-public:
-    CallTypeDisc(QColor color, std::optional<QString> pictogram, QWidget* parent)
-        : QWidget(parent)
-        , m_color(color)
-        , m_pictogram(std::move(pictogram))
-    {
-        setFixedSize(44, 44);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (m_pictogram) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_color);
-            painter.drawEllipse(disc);
-            paintMaterialIcon(painter, *m_pictogram, disc.adjusted(10, 10, -10, -10), Qt::white);
-        } else {
-            painter.setPen(QPen(palette().color(QPalette::Mid), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(disc);
-        }
-    }
-
-private:
-    QColor m_color;
-    std::optional<QString> m_pictogram;
-};
-
-QLabel* label(const QString& text, int pixelSize, int weight, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    return label(text, 22, QFont::Normal, parent);
-}
-
-QLabel* mutedLine(const QString& text, int pixelSize, QWidget* parent)
-{
-    QLabel* line = label(text, pixelSize, QFont::Normal, parent);
-    QPalette muted = line->palette();
-    muted.setColor(QPalette::WindowText, line->palette().color(QPalette::PlaceholderText));
-    line->setPalette(muted);
-    return line;
-}
-
-} // namespace
 
 LocationPanel::LocationPanel(QWidget* parent)
     : QWidget(parent)
     , m_pages(new QStackedLayout(this))
-    , m_empty(label(QString(), 16, QFont::Medium, this))
+    , m_empty(panelLabel(16, QFont::Medium, this))
     , m_scroll(new QScrollArea)
+    , m_list(new QWidget)
+    , m_listLayout(new QVBoxLayout(m_list))
+    , m_waitingHeading(panelLabel(22, QFont::Normal, m_list))
+    , m_divider(new QFrame(m_list))
+    , m_openHeading(panelLabel(22, QFont::Normal, m_list))
+    , m_noOpenCalls(panelLabel(16, QFont::Normal, m_list))
 {
     setObjectName(QStringLiteral("openCallPanel"));
     m_empty->setObjectName(QStringLiteral("noOpenCalls"));
@@ -109,10 +44,22 @@ LocationPanel::LocationPanel(QWidget* parent)
     frameLayout->addWidget(m_scroll);
     cardLayout->addWidget(frame);
 
+    m_list->setObjectName(QStringLiteral("openCallList"));
+    m_listLayout->setContentsMargins(16, 0, 16, 0);
+    m_listLayout->setSpacing(8);
+    m_divider->setFrameShape(QFrame::HLine);
+    m_divider->setFixedHeight(24);
+    for (QWidget* piece :
+        { static_cast<QWidget*>(m_waitingHeading), static_cast<QWidget*>(m_divider),
+            static_cast<QWidget*>(m_openHeading), static_cast<QWidget*>(m_noOpenCalls) })
+        piece->hide();
+    m_listLayout->addStretch(1);
+
     m_scroll->setObjectName(QStringLiteral("openCallScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_list);
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
 
     m_pages->addWidget(m_empty);
@@ -123,120 +70,102 @@ void LocationPanel::setCalls(const LocationCalls& calls, const std::optional<QSt
     const QSet<QString>& busy, std::chrono::system_clock::time_point now)
 {
     const AppLocalizations& t = texts();
-    if (calls.waitingLoads.empty() && calls.openCalls.empty()) {
+    QSet<QString> waitingIds;
+    QSet<QString> openIds;
+    std::vector<QWidget*> sequence;
+    if (!calls.waitingLoads.empty()) {
+        m_waitingHeading->setText(t.waitingLoads());
+        sequence.push_back(m_waitingHeading);
+        for (const Call& call : calls.waitingLoads) {
+            WaitingLoadCard* card = waitingLoadCard(call.id);
+            card->setCall(call, minutesSince(call.createdAt, now), busy.contains(call.id));
+            sequence.push_back(card);
+            waitingIds.insert(call.id);
+        }
+        sequence.push_back(m_divider);
+    }
+    if (!calls.waitingLoads.empty() || !calls.openCalls.empty()) {
+        m_openHeading->setText(t.openCalls());
+        sequence.push_back(m_openHeading);
+    }
+    if (!calls.waitingLoads.empty() && calls.openCalls.empty()) {
+        m_noOpenCalls->setText(t.noOpenCalls());
+        sequence.push_back(m_noOpenCalls);
+    }
+    for (const Call& call : calls.openCalls) {
+        OpenCallRow* row = openCallRow(call.id);
+        row->setCall(call, locationId, minutesSince(call.createdAt, now), busy.contains(call.id));
+        sequence.push_back(row);
+        openIds.insert(call.id);
+    }
+    dropUnlisted(m_waiting, waitingIds);
+    dropUnlisted(m_open, openIds);
+    arrange(std::move(sequence));
+
+    if (m_sequence.empty()) {
         m_empty->setText(t.noOpenCalls());
         m_pages->setCurrentIndex(0);
-        if (QWidget* old = m_scroll->takeWidget())
-            old->deleteLater();
-        return;
+    } else {
+        m_pages->setCurrentIndex(1);
     }
-
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("openCallList"));
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->setSpacing(8);
-    if (!calls.waitingLoads.empty()) {
-        layout->addWidget(heading(t.waitingLoads(), list));
-        for (const Call& call : calls.waitingLoads)
-            layout->addWidget(
-                waitingLoadCard(call, minutesSince(call.createdAt, now), busy.contains(call.id)));
-        auto* divider = new QFrame(list);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFixedHeight(24);
-        layout->addWidget(divider);
-    }
-    layout->addWidget(heading(t.openCalls(), list));
-    if (calls.openCalls.empty())
-        layout->addWidget(label(t.noOpenCalls(), 16, QFont::Normal, list));
-    for (const Call& call : calls.openCalls)
-        layout->addWidget(openCallRow(
-            call, locationId, minutesSince(call.createdAt, now), busy.contains(call.id)));
-    layout->addStretch(1);
-
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(list);
-    m_pages->setCurrentIndex(1);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget* LocationPanel::waitingLoadCard(const Call& call, int minutes, bool busy)
+WaitingLoadCard* LocationPanel::waitingLoadCard(const QString& callId)
 {
-    const AppLocalizations& t = texts();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("waitingLoad_") + call.id);
-    // ".QFrame" leaves the labels inside, which are frames too, without a border.
-    card->setStyleSheet(QStringLiteral(".QFrame { border: 2px solid %1; border-radius: 12px; }")
-                            .arg(parseHex(call.callTypeColor).name()));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(6);
-    layout->addWidget(label(t.fromLocation(call.locationName), 16, QFont::Medium, card));
-    layout->addWidget(
-        mutedLine(call.callTypeName + QStringLiteral(" · ") + t.minutesAgo(minutes), 14, card));
-
-    auto* done = new QPushButton(t.stationDone(), card);
-    done->setObjectName(QStringLiteral("stationDone_") + call.id);
-    done->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                       " border-radius: 20px; padding: 12px 16px; }")
-                            .arg(green700.name()));
-    auto* dismiss = new QPushButton(t.stationDismiss(), card);
-    dismiss->setObjectName(QStringLiteral("stationDismiss_") + call.id);
-    dismiss->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
-                       " border-radius: 20px; padding: 12px 16px; }"));
-    connect(done, &QPushButton::clicked, this,
-        [this, id = call.id]() { Q_EMIT stationRequested(id, true); });
-    connect(dismiss, &QPushButton::clicked, this,
-        [this, id = call.id]() { Q_EMIT stationRequested(id, false); });
-    done->setEnabled(!busy);
-    dismiss->setEnabled(!busy);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addWidget(done, 1);
-    actions->addWidget(dismiss);
-    layout->addLayout(actions);
+    auto& card = m_waiting[callId];
+    if (!card) {
+        card = new WaitingLoadCard(callId, m_list);
+        connect(card, &WaitingLoadCard::stationRequested, this, &LocationPanel::stationRequested);
+    }
     return card;
 }
 
-QWidget* LocationPanel::openCallRow(
-    const Call& call, const std::optional<QString>& locationId, int minutes, bool busy)
+OpenCallRow* LocationPanel::openCallRow(const QString& callId)
 {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("openCall_") + call.id);
-    row->setMinimumHeight(72);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(16);
-    layout->addWidget(
-        new CallTypeDisc(parseHex(call.callTypeColor), callTypeIcon(call.callTypeIcon), row));
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel* title = label(openCallTitle(call), 18, QFont::Medium, row);
-    title->setObjectName(QStringLiteral("openCallTitle"));
-    QLabel* status = mutedLine(openCallStatus(call, locationId, minutes), 15, row);
-    status->setObjectName(QStringLiteral("openCallStatus"));
-    texts->addWidget(title);
-    texts->addWidget(status);
-    layout->addLayout(texts, 1);
-
-    if (cancellable(call, locationId)) {
-        auto* cancel = new QToolButton(row);
-        cancel->setObjectName(QStringLiteral("cancelCall_") + call.id);
-        cancel->setToolTip(kestrolan::texts().cancelCall());
-        cancel->setIcon(materialIcon(QStringLiteral("close")));
-        cancel->setIconSize(QSize(28, 28));
-        cancel->setFixedSize(48, 48);
-        cancel->setAutoRaise(true);
-        cancel->setEnabled(!busy);
-        connect(cancel, &QToolButton::clicked, this,
-            [this, id = call.id]() { Q_EMIT cancelRequested(id); });
-        layout->addWidget(cancel);
+    auto& row = m_open[callId];
+    if (!row) {
+        row = new OpenCallRow(callId, m_list);
+        connect(row, &OpenCallRow::cancelRequested, this, &LocationPanel::cancelRequested);
     }
     return row;
+}
+
+template <typename Row>
+void LocationPanel::dropUnlisted(std::map<QString, Row*>& rows, const QSet<QString>& listed)
+{
+    for (auto it = rows.begin(); it != rows.end();) {
+        if (listed.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        // Later: the row may be the sender of the click that led to this refresh.
+        it->second->hide();
+        it->second->deleteLater();
+        it = rows.erase(it);
+    }
+}
+
+void LocationPanel::arrange(std::vector<QWidget*> sequence)
+{
+    if (sequence == m_sequence)
+        return;
+    for (QWidget* shown : m_sequence)
+        if (std::find(sequence.begin(), sequence.end(), shown) == sequence.end())
+            m_listLayout->removeWidget(shown);
+    for (QWidget* piece :
+        { static_cast<QWidget*>(m_waitingHeading), static_cast<QWidget*>(m_divider),
+            static_cast<QWidget*>(m_openHeading), static_cast<QWidget*>(m_noOpenCalls) })
+        piece->setVisible(std::find(sequence.begin(), sequence.end(), piece) != sequence.end());
+    // Everything in order before the closing stretch; a widget already in the layout moves.
+    for (int index = 0; index < int(sequence.size()); ++index) {
+        QWidget* piece = sequence[std::size_t(index)];
+        if (m_listLayout->indexOf(piece) != index) {
+            m_listLayout->removeWidget(piece);
+            m_listLayout->insertWidget(index, piece);
+        }
+        piece->show();
+    }
+    m_sequence = std::move(sequence);
 }
 
 } // namespace kestrolan

@@ -5,17 +5,26 @@
 #include <QWidget>
 
 #include <chrono>
+#include <map>
 #include <optional>
+#include <vector>
 
+class QFrame;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace kestrolan {
 
+class OpenCallRow;
+class WaitingLoadCard;
+
 // The station's list: loads waiting here with their two actions, then the open calls with their
-// state and, for its own calls, the cancel cross. Rebuilt on every change; the scroll position
-// stays where the user left it.
+// state and, for its own calls, the cancel cross. Each call keeps its row for as long as it is
+// listed: a refresh changes the rows' texts in place and moves them only when the order
+// changed, so a tap that falls on a refresh still counts, the scroll position stays, and a list
+// that did not change draws nothing.
 class LocationPanel : public QWidget {
     Q_OBJECT
 public:
@@ -30,13 +39,24 @@ Q_SIGNALS:
     void stationRequested(const QString& callId, bool finish);
 
 private:
-    QWidget* waitingLoadCard(const Call& call, int minutes, bool busy);
-    QWidget* openCallRow(
-        const Call& call, const std::optional<QString>& locationId, int minutes, bool busy);
+    WaitingLoadCard* waitingLoadCard(const QString& callId);
+    OpenCallRow* openCallRow(const QString& callId);
+    void arrange(std::vector<QWidget*> sequence);
+    template <typename Row>
+    void dropUnlisted(std::map<QString, Row*>& rows, const QSet<QString>& listed);
 
     QStackedLayout* m_pages;
     QLabel* m_empty;
     QScrollArea* m_scroll;
+    QWidget* m_list;
+    QVBoxLayout* m_listLayout;
+    QLabel* m_waitingHeading;
+    QFrame* m_divider;
+    QLabel* m_openHeading;
+    QLabel* m_noOpenCalls;
+    std::map<QString, WaitingLoadCard*> m_waiting;
+    std::map<QString, OpenCallRow*> m_open;
+    std::vector<QWidget*> m_sequence;
 };
 
 } // namespace kestrolan

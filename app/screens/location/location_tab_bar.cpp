@@ -55,12 +55,16 @@ LocationTabBar::LocationTabBar(QWidget* parent)
 
 void LocationTabBar::setSelected(int tab)
 {
+    if (tab == m_selected)
+        return;
     m_selected = tab;
     refresh();
 }
 
 void LocationTabBar::setCounts(int entries, bool loadWaiting)
 {
+    if (entries == m_entries && loadWaiting == m_loadWaiting)
+        return;
     m_entries = entries;
     m_loadWaiting = loadWaiting;
     refresh();

@@ -72,6 +72,23 @@ Call call(const QString& id, const QString& typeId, const QString& from,
 
 } // namespace
 
+// The object names of the widgets painted while it lives.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    QString names() const { return QStringList(widgets.begin(), widgets.end()).join(u' '); }
+    QSet<QString> widgets;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            widgets.insert(watched->objectName());
+        return false;
+    }
+};
+
 class LocationScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -260,6 +277,61 @@ private Q_SLOTS:
         m_api->active = {};
         QCoro::waitFor(m_controller->refresh());
         QVERIFY(buttonOf("a")->isEnabled());
+    }
+
+    // A refresh that falls between a finger's press and lift must not take the row away.
+    void rowsKeepTheirIdentityAcrossARefresh()
+    {
+        make({ type("a"), type("b") },
+            { call("1", "a", here), call("2", "b", here),
+                call("w", "a", "elsewhere", QStringLiteral("waiting"), here) });
+        auto* row = m_screen->findChild<QWidget*>(QStringLiteral("openCall_1"));
+        auto* card = m_screen->findChild<QWidget*>(QStringLiteral("waitingLoad_w"));
+        auto* cancel = m_screen->findChild<QToolButton*>(QStringLiteral("cancelCall_1"));
+        auto* done = m_screen->findChild<QPushButton*>(QStringLiteral("stationDone_w"));
+        QVERIFY(row && card && cancel && done);
+
+        QTest::mousePress(cancel, Qt::LeftButton);
+        QTest::mousePress(done, Qt::LeftButton);
+        m_api->active[0].status = CallStatus::accepted;
+        m_api->active[0].forkliftName = QStringLiteral("FL-3");
+        std::swap(m_api->active[0], m_api->active[1]);
+        QCoro::waitFor(m_controller->refresh());
+        QCOMPARE(m_screen->findChild<QWidget*>(QStringLiteral("openCall_1")), row);
+        QCOMPARE(m_screen->findChild<QWidget*>(QStringLiteral("waitingLoad_w")), card);
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("openCallStatus"))->text(),
+            QStringLiteral("FL-3 is on the way"));
+        QTest::mouseRelease(cancel, Qt::LeftButton);
+        QTest::mouseRelease(done, Qt::LeftButton);
+        QTRY_COMPARE(m_api->actions, (QStringList { "1:cancel", "w:finish" }));
+
+        // The rows follow the list's order, and a call that left takes its row with it.
+        m_api->active.erase(m_api->active.begin());
+        QCoro::waitFor(m_controller->refresh());
+        QTRY_VERIFY(!m_screen->findChild<QWidget*>(QStringLiteral("openCall_2")));
+        QCOMPARE(m_screen->findChild<QWidget*>(QStringLiteral("openCall_1")), row);
+    }
+
+    // Events come often and most change nothing a station shows.
+    void aRefreshDrawsOnlyWhatChanged()
+    {
+        make({ type("a"), type("b"), type("c") },
+            { call("1", "a", here), call("2", "b", "elsewhere") });
+        QTest::qWait(50);
+        PaintLog painted;
+
+        QCoro::waitFor(m_controller->refresh());
+        QTest::qWait(50);
+        QVERIFY2(painted.widgets.isEmpty(), qPrintable(painted.names()));
+
+        m_api->active[1].status = CallStatus::accepted;
+        m_api->active[1].forkliftName = QStringLiteral("FL-3");
+        QCoro::waitFor(m_controller->refresh());
+        QTest::qWait(50);
+        QVERIFY(painted.widgets.contains(QStringLiteral("openCallStatus")));
+        for (const char* name :
+            { "callButton_a", "callButton_b", "callButton_c", "openCallTitle", "locationTabBar" })
+            QVERIFY2(!painted.widgets.contains(QLatin1String(name)), qPrintable(painted.names()));
     }
 
     void stationActions()

@@ -1,0 +1,170 @@
+#include "screens/location/location_rows.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/location/location_calls.h"
+#include "screens/shared/call_type_look.h"
+#include "ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+const QColor green700 = QColor(0xFF388E3C);
+
+} // namespace
+
+QLabel* panelLabel(int pixelSize, int weight, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* mutedPanelLabel(int pixelSize, QWidget* parent)
+{
+    QLabel* line = panelLabel(pixelSize, QFont::Normal, parent);
+    QPalette muted = line->palette();
+    muted.setColor(QPalette::WindowText, line->palette().color(QPalette::PlaceholderText));
+    line->setPalette(muted);
+    return line;
+}
+
+CallTypeDisc::CallTypeDisc(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(44, 44);
+}
+
+void CallTypeDisc::setLook(QColor color, std::optional<QString> pictogram)
+{
+    if (color == m_color && pictogram == m_pictogram)
+        return;
+    m_color = color;
+    m_pictogram = std::move(pictogram);
+    update();
+}
+
+void CallTypeDisc::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_pictogram) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(disc);
+        paintMaterialIcon(painter, *m_pictogram, disc.adjusted(10, 10, -10, -10), Qt::white);
+    } else {
+        painter.setPen(QPen(palette().color(QPalette::Mid), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(disc);
+    }
+}
+
+OpenCallRow::OpenCallRow(const QString& callId, QWidget* parent)
+    : QWidget(parent)
+    , m_disc(new CallTypeDisc(this))
+    , m_title(panelLabel(18, QFont::Medium, this))
+    , m_status(mutedPanelLabel(15, this))
+    , m_cancel(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("openCall_") + callId);
+    setMinimumHeight(72);
+    m_title->setObjectName(QStringLiteral("openCallTitle"));
+    m_status->setObjectName(QStringLiteral("openCallStatus"));
+    m_cancel->setObjectName(QStringLiteral("cancelCall_") + callId);
+    m_cancel->setIcon(materialIcon(QStringLiteral("close")));
+    m_cancel->setIconSize(QSize(28, 28));
+    m_cancel->setFixedSize(48, 48);
+    m_cancel->setAutoRaise(true);
+    m_cancel->hide();
+    connect(m_cancel, &QToolButton::clicked, this,
+        [this, callId]() { Q_EMIT cancelRequested(callId); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(16);
+    layout->addWidget(m_disc);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(m_title);
+    lines->addWidget(m_status);
+    layout->addLayout(lines, 1);
+    layout->addWidget(m_cancel);
+}
+
+void OpenCallRow::setCall(
+    const Call& call, const std::optional<QString>& locationId, int minutes, bool busy)
+{
+    m_disc->setLook(parseHex(call.callTypeColor), callTypeIcon(call.callTypeIcon));
+    m_title->setText(openCallTitle(call));
+    m_status->setText(openCallStatus(call, locationId, minutes));
+    m_cancel->setToolTip(texts().cancelCall());
+    m_cancel->setVisible(cancellable(call, locationId));
+    m_cancel->setEnabled(!busy);
+}
+
+WaitingLoadCard::WaitingLoadCard(const QString& callId, QWidget* parent)
+    : QFrame(parent)
+    , m_from(panelLabel(16, QFont::Medium, this))
+    , m_detail(mutedPanelLabel(14, this))
+    , m_done(new QPushButton(this))
+    , m_dismiss(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("waitingLoad_") + callId);
+    m_done->setObjectName(QStringLiteral("stationDone_") + callId);
+    m_done->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 20px; padding: 12px 16px; }")
+                              .arg(green700.name()));
+    m_dismiss->setObjectName(QStringLiteral("stationDismiss_") + callId);
+    m_dismiss->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
+                       " border-radius: 20px; padding: 12px 16px; }"));
+    connect(m_done, &QPushButton::clicked, this,
+        [this, callId]() { Q_EMIT stationRequested(callId, true); });
+    connect(m_dismiss, &QPushButton::clicked, this,
+        [this, callId]() { Q_EMIT stationRequested(callId, false); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(6);
+    layout->addWidget(m_from);
+    layout->addWidget(m_detail);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addWidget(m_done, 1);
+    actions->addWidget(m_dismiss);
+    layout->addLayout(actions);
+}
+
+void WaitingLoadCard::setCall(const Call& call, int minutes, bool busy)
+{
+    const AppLocalizations& t = texts();
+    const QColor border = parseHex(call.callTypeColor);
+    if (border != m_border) {
+        m_border = border;
+        // ".QFrame" leaves the labels inside, which are frames too, without a border.
+        setStyleSheet(QStringLiteral(".QFrame { border: 2px solid %1; border-radius: 12px; }")
+                          .arg(border.name()));
+    }
+    m_from->setText(t.fromLocation(call.locationName));
+    m_detail->setText(call.callTypeName + QStringLiteral(" · ") + t.minutesAgo(minutes));
+    m_done->setText(t.stationDone());
+    m_dismiss->setText(t.stationDismiss());
+    m_done->setEnabled(!busy);
+    m_dismiss->setEnabled(!busy);
+}
+
+} // namespace kestrolan
