@@ -2,12 +2,12 @@
 
 #include "l10n/app_localizations.h"
 #include "ui/icons.h"
+#include "ui/text_lines.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -28,28 +28,6 @@ QFont sized(QFont font, double pixels, QFont::Weight weight)
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     font.setWeight(weight);
     return font;
-}
-
-// Up to two lines; whatever does not fit ends the second line with an ellipsis.
-QStringList nameLines(const QString& name, const QFont& font, double width)
-{
-    QStringList lines;
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == 1) {
-            lines << QFontMetricsF(font).elidedText(
-                name.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << name.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
 }
 
 } // namespace
@@ -139,7 +117,7 @@ void CallButton::paintEvent(QPaintEvent*)
 
     const QFont nameFont = sized(font(), metrics.fontSize, QFont::DemiBold);
     const QFont smallFont = sized(font(), metrics.smallSize, QFont::Medium);
-    const QStringList lines = nameLines(m_type.name, nameFont, columnWidth);
+    const QStringList lines = clampedLines(m_type.name, nameFont, columnWidth, 2);
     const double lineHeight = metrics.fontSize * nameLineHeight;
     const std::optional<QString> detail = callButtonDetail(m_type, m_hasOpenCall);
     const QFontMetricsF smallMetrics(smallFont);

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "ui/icons.h"
+#include "ui/text_lines.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,6 +25,7 @@ constexpr int gridWidth = 520;
 constexpr int tileMaxWidth = 240;
 constexpr double tileAspect = 2.4;
 constexpr int tileGap = 12;
+constexpr int tilePadding = 8;
 
 QString filledButtonStyle(QColor color, int radius, int fontSize)
 {
@@ -36,6 +40,41 @@ QString filledButtonStyle(QColor color, int radius, int fontSize)
         .arg(color.darker(120).name())
         .arg(color.darker(160).name());
 }
+
+// A destination: its name on up to two lines, then an ellipsis, so that a long name keeps its
+// beginning where a centred single line would lose both ends.
+class TargetTile : public QPushButton {
+public:
+    // A button reads "&" as the mark of a shortcut key; a name from the server is only text.
+    TargetTile(const QString& name, QWidget* parent)
+        : QPushButton(QString(name).replace(u'&', QStringLiteral("&&")), parent)
+        , m_name(name)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = rect().adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
+        const QStringList lines = clampedLines(m_name, font(), area.width(), 2);
+        const int lineHeight = fontMetrics().lineSpacing();
+        int top = area.top() + (area.height() - int(lines.size()) * lineHeight) / 2;
+        for (const QString& line : lines) {
+            style()->drawItemText(&painter, QRect(area.left(), top, area.width(), lineHeight),
+                Qt::AlignCenter | Qt::TextSingleLine, palette(), isEnabled(), line,
+                QPalette::ButtonText);
+            top += lineHeight;
+        }
+    }
+
+private:
+    QString m_name;
+};
 
 QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
 {
@@ -118,15 +157,13 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
     grid->setSpacing(tileGap);
     for (std::size_t i = 0; i < type.targets.size(); ++i) {
         const Target& target = type.targets[i];
-        // A button reads "&" as the mark of a shortcut key; a name from the server is only text.
-        auto* tile
-            = new QPushButton(QString(target.name).replace(u'&', QStringLiteral("&&")), tiles);
+        auto* tile = new TargetTile(target.name, tiles);
         tile->setObjectName(QStringLiteral("targetTile_") + target.id);
         tile->setFixedHeight(tileHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setStyleSheet(filledButtonStyle(color, 14, 20)
                                 .replace(QStringLiteral("padding: 18px 16px;"),
-                                    QStringLiteral("padding: 4px 8px;")));
+                                    QStringLiteral("padding: %1px;").arg(tilePadding)));
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, id = target.id]() {
             m_chosen = id;

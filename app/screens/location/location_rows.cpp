@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/location/location_calls.h"
 #include "screens/shared/call_type_look.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
 
 #include <QHBoxLayout>
@@ -22,13 +23,13 @@ const QColor green700 = QColor(0xFF388E3C);
 
 QLabel* panelLabel(int pixelSize, int weight, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    // Two lines, then an ellipsis: a long name does not push the list's rows apart.
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setMaximumLines(2);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    label->setWordWrap(true);
     return label;
 }
 

@@ -67,7 +67,7 @@ private:
     QColor m_border;
 };
 
-// A label for the panel: plain text, word-wrapped, in the given size and weight.
+// A label for the panel: plain text on up to two lines, in the given size and weight.
 QLabel* panelLabel(int pixelSize, int weight, QWidget* parent);
 // The same in the muted colour of secondary lines.
 QLabel* mutedPanelLabel(int pixelSize, QWidget* parent);
