@@ -38,7 +38,7 @@ int run(const QStringList& arguments)
     KeychainStore keyStore;
     ServerConfig serverConfig(preferences);
     SystemKeepAwake keepAwake;
-    SystemAlert alert;
+    SoundAlert alert;
     AppLocale locale(preferences);
     locale.load();
 

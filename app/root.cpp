@@ -14,6 +14,7 @@
 #include "platform/wake.h"
 #include "push.h"
 #include "screens/about/intro_screen.h"
+#include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_screen.h"
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/server_dialog.h"
@@ -535,7 +536,10 @@ QWidget* Root::makeScreen(ScreenChoice::Kind kind)
     case ScreenChoice::Kind::operatorLogin:
         return new PlaceholderScreen(QStringLiteral("operatorLoginScreen"), this);
     case ScreenChoice::Kind::forklift:
-        return new PlaceholderScreen(QStringLiteral("forkliftScreen"), this);
+        return new ForkliftScreen(
+            *m_me, m_callsController,
+            [this]() { detach(_settings(), lcSession(), "the device settings"); },
+            [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
     case ScreenChoice::Kind::board:
         return new PlaceholderScreen(QStringLiteral("boardScreen"), this);
     }
@@ -559,6 +563,8 @@ void Root::redraw()
         splash->setWayOut(m_wayOut);
     } else if (auto* location = qobject_cast<LocationScreen*>(m_screen))
         location->setDevice(*m_me, m_callsController);
+    else if (auto* forklift = qobject_cast<ForkliftScreen*>(m_screen))
+        forklift->setDevice(*m_me, m_callsController);
     else if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_screen))
         placeholder->setDetails(m_me && m_callsController
                 ? describe(*m_me, m_callsController)

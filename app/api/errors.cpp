@@ -22,4 +22,15 @@ ApiException::ApiException(int status, QString code, QString message)
 {
 }
 
+bool isRefusal(const std::exception_ptr& failure, QLatin1StringView code)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& refusal) {
+        return refusal.code == code;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace kestrolan

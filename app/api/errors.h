@@ -58,4 +58,8 @@ public:
     using Error::Error;
 };
 
+//! Whether `failure` is the server's refusal with `code`: "OPERATOR_REQUIRED" sends a forklift
+//! back to the operator sign-in from wherever it was refused.
+bool isRefusal(const std::exception_ptr& failure, QLatin1StringView code);
+
 } // namespace kestrolan

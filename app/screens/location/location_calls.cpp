@@ -40,12 +40,6 @@ LocationCalls splitLocationCalls(
     return split;
 }
 
-int minutesSince(Timestamp createdAt, std::chrono::system_clock::time_point now)
-{
-    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(now - createdAt);
-    return std::max(0, static_cast<int>(minutes.count()));
-}
-
 QString openCallTitle(const Call& call)
 {
     if (call.targetLocationName && !returnTrip(call))

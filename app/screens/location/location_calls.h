@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/models.h"
+#include "screens/shared/call_age.h"
 
 #include <QSet>
 #include <QString>
@@ -23,9 +24,6 @@ struct LocationCalls {
 
 LocationCalls splitLocationCalls(
     const std::vector<Call>& calls, const std::optional<QString>& locationId);
-
-// Whole minutes since `createdAt`; a device clock behind the server's counts as 0.
-int minutesSince(Timestamp createdAt, std::chrono::system_clock::time_point now);
 
 QString openCallTitle(const Call& call);
 QString openCallStatus(const Call& call, const std::optional<QString>& locationId, int minutes);

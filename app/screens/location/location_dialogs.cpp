@@ -1,6 +1,7 @@
 #include "screens/location/location_dialogs.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/shared/filled_button.h"
 #include "ui/icons.h"
 #include "ui/text_lines.h"
 
@@ -26,20 +27,6 @@ constexpr int tileMaxWidth = 240;
 constexpr double tileAspect = 2.4;
 constexpr int tileGap = 12;
 constexpr int tilePadding = 8;
-
-QString filledButtonStyle(QColor color, int radius, int fontSize)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                          " border-radius: %2px; font-size: %3px; font-weight: 600;"
-                          " padding: 18px 16px; }"
-                          "QPushButton:pressed { background: %4; }"
-                          "QPushButton:focus { border: 3px solid %5; }")
-        .arg(color.name())
-        .arg(radius)
-        .arg(fontSize)
-        .arg(color.darker(120).name())
-        .arg(color.darker(160).name());
-}
 
 // A destination: its name on up to two lines, then an ellipsis, so that a long name keeps its
 // beginning where a centred single line would lose both ends.
@@ -124,7 +111,7 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
     cancel->setAutoDefault(false);
     auto* call = new QPushButton(texts().callNow(), this);
     call->setObjectName(QStringLiteral("confirmCallNow"));
-    call->setStyleSheet(filledButtonStyle(color, 20, 18));
+    call->setStyleSheet(filledButtonStyle({ .background = color }));
     call->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(call, &QPushButton::clicked, this, &QDialog::accept);
@@ -161,9 +148,11 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
         tile->setObjectName(QStringLiteral("targetTile_") + target.id);
         tile->setFixedHeight(tileHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        tile->setStyleSheet(filledButtonStyle(color, 14, 20)
-                                .replace(QStringLiteral("padding: 18px 16px;"),
-                                    QStringLiteral("padding: %1px;").arg(tilePadding)));
+        tile->setStyleSheet(filledButtonStyle({ .background = color,
+            .radius = 14,
+            .fontSize = 20,
+            .paddingX = tilePadding,
+            .paddingY = tilePadding }));
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, id = target.id]() {
             m_chosen = id;

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/location/location_calls.h"
+#include "screens/shared/call_type_disc.h"
 #include "screens/shared/call_type_look.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
@@ -40,38 +41,6 @@ QLabel* mutedPanelLabel(int pixelSize, QWidget* parent)
     muted.setColor(QPalette::WindowText, line->palette().color(QPalette::PlaceholderText));
     line->setPalette(muted);
     return line;
-}
-
-CallTypeDisc::CallTypeDisc(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(44, 44);
-}
-
-void CallTypeDisc::setLook(QColor color, std::optional<QString> pictogram)
-{
-    if (color == m_color && pictogram == m_pictogram)
-        return;
-    m_color = color;
-    m_pictogram = std::move(pictogram);
-    update();
-}
-
-void CallTypeDisc::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (m_pictogram) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(disc);
-        paintMaterialIcon(painter, *m_pictogram, disc.adjusted(10, 10, -10, -10), Qt::white);
-    } else {
-        painter.setPen(QPen(palette().color(QPalette::Mid), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(disc);
-    }
 }
 
 OpenCallRow::OpenCallRow(const QString& callId, QWidget* parent)

@@ -14,19 +14,7 @@ class QToolButton;
 
 namespace kestrolan {
 
-// The call type's colour as a disc with its pictogram in white; an empty disc without one.
-class CallTypeDisc : public QWidget {
-public:
-    explicit CallTypeDisc(QWidget* parent = nullptr);
-    void setLook(QColor color, std::optional<QString> pictogram);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_color;
-    std::optional<QString> m_pictogram;
-};
+class CallTypeDisc;
 
 // One open call of the list. The panel keeps it for as long as the call is listed and gives it
 // each new state, so that a finger on its cancel cross is not lost to a refresh; what did not

@@ -33,26 +33,6 @@ namespace {
 constexpr double emptyListStrip = 56;
 constexpr int priorityFrom = 10;
 
-bool operatorRequired(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& refusal) {
-        return refusal.code == QLatin1String("OPERATOR_REQUIRED");
-    } catch (...) {
-    }
-    return false;
-}
-
-QString title(const DeviceMe& me)
-{
-    if (me.locationName)
-        return *me.locationName;
-    if (me.forkliftName)
-        return *me.forkliftName;
-    return me.name;
-}
-
 bool isPriority(const CallType& type)
 {
     return type.priority >= priorityFrom;
@@ -137,7 +117,7 @@ void LocationScreen::buildTopBar()
             m_onSettings();
     });
     m_topBar = workAppBar(this, { new AboutButton(m_serverConfig), m_settings }, m_onSignOut,
-        m_me.operator_, title(m_me));
+        m_me.operator_, deviceTitle(m_me));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_topBar);
 }
 
@@ -298,7 +278,7 @@ QCoro::Task<> LocationScreen::_call(CallType type)
         else
             Notice::show(this, texts().callSent());
     }
-    if (failure && operatorRequired(failure) && onOperatorRequired)
+    if (failure && isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED")) && onOperatorRequired)
         onOperatorRequired();
     if (self) {
         m_inFlight.remove(type.id);
@@ -365,7 +345,7 @@ QCoro::Task<> LocationScreen::request(
     }
     if (failure && self)
         showError(this, failure);
-    if (failure && operatorRequired(failure) && onOperatorRequired)
+    if (failure && isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED")) && onOperatorRequired)
         onOperatorRequired();
     if (self) {
         m_busyCalls.remove(callId);

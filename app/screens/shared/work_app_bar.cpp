@@ -146,4 +146,13 @@ WorkAppBar* workAppBar(QWidget* context, QList<QWidget*> actions, SignOutAction 
     return new WorkAppBar(std::move(actions), std::move(onSignOut), operator_, title, context);
 }
 
+QString deviceTitle(const DeviceMe& me)
+{
+    if (me.locationName)
+        return *me.locationName;
+    if (me.forkliftName)
+        return *me.forkliftName;
+    return me.name;
+}
+
 } // namespace kestrolan

@@ -67,6 +67,9 @@ private:
     Form m_form = Form::wide;
 };
 
+// The name a device's screens carry: its location's, else its forklift's, else its own.
+QString deviceTitle(const DeviceMe& me);
+
 // Builds the work screens' top bar into `context`: `actions` go to its right-hand end,
 // `operator_` gets a chip that runs `onSignOut`, `title` is the device's display name.
 WorkAppBar* workAppBar(QWidget* context, QList<QWidget*> actions, SignOutAction onSignOut,

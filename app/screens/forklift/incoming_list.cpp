@@ -1,0 +1,152 @@
+#include "screens/forklift/incoming_list.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/shared/call_age.h"
+#include "screens/shared/call_type_disc.h"
+#include "screens/shared/call_type_look.h"
+#include "ui/elided_label.h"
+#include "ui/fonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+constexpr int discSize = 52;
+
+ElidedLabel* line(int pixels, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setMaximumLines(2);
+    label->setFont(pixelFont(label->font(), pixels, weight));
+    return label;
+}
+
+} // namespace
+
+IncomingCard::IncomingCard(const QString& callId, QWidget* parent)
+    : QFrame(parent)
+    , m_disc(new CallTypeDisc(this))
+    , m_location(line(24, QFont::Normal, this))
+    , m_target(line(18, QFont::DemiBold, this))
+    , m_detail(line(16, QFont::Normal, this))
+    , m_note(line(16, QFont::Normal, this))
+    , m_accept(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("incomingCall_") + callId);
+    m_disc->setObjectName(QStringLiteral("incomingDisc"));
+    m_disc->setDiameter(discSize, 30);
+    m_location->setObjectName(QStringLiteral("incomingLocation"));
+    m_target->setObjectName(QStringLiteral("incomingTarget"));
+    m_detail->setObjectName(QStringLiteral("incomingDetail"));
+    m_note->setObjectName(QStringLiteral("incomingNote"));
+    m_accept->setObjectName(QStringLiteral("accept_") + callId);
+    m_accept->setFont(pixelFont(m_accept->font(), 20, QFont::Medium));
+    m_accept->setStyleSheet(QStringLiteral("QPushButton { padding: 20px 28px; }"));
+    connect(
+        m_accept, &QPushButton::clicked, this, [this, callId] { Q_EMIT acceptRequested(callId); });
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    for (QWidget* piece : { m_location, m_target, m_detail, m_note })
+        lines->addWidget(piece);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    row->addWidget(m_disc, 0, Qt::AlignVCenter);
+    row->addLayout(lines, 1);
+    row->addWidget(m_accept, 0, Qt::AlignVCenter);
+}
+
+void IncomingCard::setCall(const Call& call, int minutes, bool busy)
+{
+    const QColor color = parseHex(call.callTypeColor);
+    if (color != m_border) {
+        m_border = color;
+        // ".QFrame" leaves the labels inside, which are frames too, without a border.
+        setStyleSheet(QStringLiteral(".QFrame { border: 3px solid %1; border-radius: 12px; }")
+                          .arg(color.name()));
+    }
+    const std::optional<QString> pictogram = callTypeIcon(call.callTypeIcon);
+    m_disc->setVisible(pictogram.has_value());
+    m_disc->setLook(color, pictogram);
+    m_location->setText(call.locationName);
+    m_target->setVisible(call.targetLocationName.has_value());
+    m_target->setText(QStringLiteral("→ ") + call.targetLocationName.value_or(QString()));
+    m_detail->setText(call.callTypeName + QStringLiteral(" · ") + texts().minutesAgo(minutes));
+    m_note->setVisible(call.note.has_value());
+    m_note->setText(call.note.value_or(QString()));
+    m_accept->setText(texts().accept());
+    m_accept->setEnabled(!busy);
+}
+
+IncomingList::IncomingList(QWidget* parent)
+    : QWidget(parent)
+    , m_scroll(new QScrollArea(this))
+    , m_list(new QWidget)
+    , m_layout(new QVBoxLayout(m_list))
+    , m_heading(new QLabel(m_list))
+{
+    setObjectName(QStringLiteral("incomingCalls"));
+    m_heading->setObjectName(QStringLiteral("incomingHeading"));
+    m_heading->setFont(pixelFont(m_heading->font(), 22));
+    m_layout->setContentsMargins(16, 16, 16, 16);
+    m_layout->setSpacing(8);
+    m_layout->addWidget(m_heading);
+    m_layout->addStretch(1);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_list);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+void IncomingList::setCalls(
+    const std::vector<Call>& calls, bool busy, std::chrono::system_clock::time_point now)
+{
+    m_heading->setText(texts().incomingCalls());
+    std::map<QString, IncomingCard*> kept;
+    std::vector<IncomingCard*> order;
+    for (const Call& call : calls) {
+        IncomingCard*& card = m_cards[call.id];
+        if (!card) {
+            card = new IncomingCard(call.id, m_list);
+            connect(card, &IncomingCard::acceptRequested, this, &IncomingList::acceptRequested);
+        }
+        card->setCall(call, minutesSince(call.createdAt, now), busy);
+        kept[call.id] = card;
+        order.push_back(card);
+    }
+    for (const auto& [id, card] : m_cards) {
+        if (kept.contains(id))
+            continue;
+        // Later: the card may be the sender of the tap that led to this refresh.
+        m_layout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards = std::move(kept);
+    if (order == m_order)
+        return;
+    for (int index = 0; index < int(order.size()); ++index) {
+        IncomingCard* card = order[std::size_t(index)];
+        if (m_layout->indexOf(card) != index + 1) {
+            m_layout->removeWidget(card);
+            m_layout->insertWidget(index + 1, card);
+        }
+        card->show();
+    }
+    m_order = std::move(order);
+}
+
+} // namespace kestrolan

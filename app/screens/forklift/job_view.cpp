@@ -1,0 +1,159 @@
+#include "screens/forklift/job_view.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/forklift/forklift_jobs.h"
+#include "screens/shared/call_type_look.h"
+#include "screens/shared/filled_button.h"
+#include "ui/elided_label.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrolan {
+
+namespace {
+
+const QColor green700 = QColor(0xFF388E3C);
+constexpr int displaySmall = 36;
+constexpr int titleLarge = 22;
+
+ElidedLabel* line(int pixels, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setMaximumLines(2);
+    label->setFont(pixelFont(label->font(), pixels, weight));
+    return label;
+}
+
+// The pick-up and delivery lines swap sizes once the load is on the forks; the pick-up line
+// is struck through then.
+void setStage(ElidedLabel* label, bool leading, bool done)
+{
+    QFont font = pixelFont(label->font(), leading ? displaySmall : titleLarge);
+    font.setStrikeOut(done);
+    if (font != label->font())
+        label->setFont(font);
+}
+
+QString stepText(JobStep::Label label)
+{
+    const AppLocalizations& t = texts();
+    switch (label) {
+    case JobStep::Label::arrived:
+        return t.arrived();
+    case JobStep::Label::pickedUp:
+        return t.pickedUp();
+    case JobStep::Label::droppedOff:
+        return t.droppedOff();
+    }
+    return {};
+}
+
+} // namespace
+
+JobView::JobView(QWidget* parent)
+    : QWidget(parent)
+    , m_heading(new QLabel(this))
+    , m_pictogram(new QLabel(this))
+    , m_type(line(22, QFont::Normal, this))
+    , m_place(line(displaySmall, QFont::Normal, this))
+    , m_pickup(line(displaySmall, QFont::Normal, this))
+    , m_delivery(line(titleLarge, QFont::Normal, this))
+    , m_note(line(16, QFont::Normal, this))
+    , m_step(new QPushButton(this))
+    , m_release(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("currentJob"));
+    m_heading->setFont(pixelFont(m_heading->font(), 16, QFont::Medium));
+    m_type->setObjectName(QStringLiteral("jobType"));
+    m_place->setObjectName(QStringLiteral("jobPlace"));
+    m_pickup->setObjectName(QStringLiteral("jobPickup"));
+    m_delivery->setObjectName(QStringLiteral("jobDelivery"));
+    m_note->setObjectName(QStringLiteral("jobNote"));
+    m_step->setObjectName(QStringLiteral("jobStep"));
+    m_release->setObjectName(QStringLiteral("jobRelease"));
+    m_release->setProperty("variant", QStringLiteral("outlined"));
+    m_release->setFont(pixelFont(m_release->font(), 18, QFont::Medium));
+    m_release->setMinimumHeight(56);
+    connect(m_step, &QPushButton::clicked, this,
+        [this] { Q_EMIT actionRequested(m_jobId, m_stepAction); });
+    connect(m_release, &QPushButton::clicked, this,
+        [this] { Q_EMIT actionRequested(m_jobId, QStringLiteral("release")); });
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_pictogram);
+    header->addWidget(m_type, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(0);
+    layout->addWidget(m_heading);
+    layout->addSpacing(8);
+    layout->addLayout(header);
+    layout->addSpacing(12);
+    layout->addWidget(m_place);
+    layout->addWidget(m_pickup);
+    layout->addSpacing(6);
+    layout->addWidget(m_delivery);
+    layout->addWidget(m_note);
+    layout->addStretch(1);
+    layout->addWidget(m_step);
+    layout->addSpacing(12);
+    layout->addWidget(m_release);
+}
+
+void JobView::setJob(const Call& job, bool busy)
+{
+    const AppLocalizations& t = texts();
+    m_jobId = job.id;
+    m_heading->setText(t.currentJob());
+
+    const QColor color = parseHex(job.callTypeColor);
+    const std::optional<QString> pictogram = callTypeIcon(job.callTypeIcon);
+    m_pictogram->setVisible(pictogram.has_value());
+    if (pictogram)
+        m_pictogram->setPixmap(materialIcon(*pictogram, color).pixmap(30, 30));
+    m_type->setText(job.callTypeName);
+    QPalette typeInk = m_type->palette();
+    typeInk.setColor(QPalette::WindowText, color);
+    m_type->setPalette(typeInk);
+
+    const bool transport = job.flow == CallFlow::transport;
+    const bool loaded = job.status == CallStatus::arrived;
+    m_place->setVisible(!transport);
+    m_pickup->setVisible(transport);
+    m_delivery->setVisible(transport);
+    m_place->setText(job.locationName);
+    m_pickup->setText(t.pickupAt(job.locationName));
+    m_delivery->setText(t.deliverTo(job.targetLocationName.value_or(QStringLiteral("—"))));
+    setStage(m_pickup, !loaded, loaded);
+    setStage(m_delivery, loaded, false);
+    m_note->setVisible(job.note.has_value());
+    m_note->setText(job.note.value_or(QString()));
+
+    const JobStep step = nextStep(job);
+    m_stepAction = step.action;
+    m_step->setText(stepText(step.label));
+    const QColor fill = step.green ? green700 : palette().color(QPalette::Highlight);
+    const QColor ink = step.green ? QColor(Qt::white) : palette().color(QPalette::HighlightedText);
+    const QString look = filledButtonStyle({ .background = fill,
+        .text = ink,
+        .radius = 28,
+        .fontSize = 24,
+        .paddingX = 24,
+        .paddingY = 24 });
+    if (look != m_look) {
+        m_look = look;
+        m_step->setStyleSheet(look);
+    }
+    m_step->setEnabled(!busy);
+    m_release->setText(t.release());
+    m_release->setVisible(releasable(job));
+    m_release->setEnabled(!busy);
+}
+
+} // namespace kestrolan

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "api/models.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace kestrolan {
+
+class ElidedLabel;
+
+// The forklift's current job, full-screen: what it is, where to go, and the one next step as a
+// big button, with Release until the forklift has arrived. Kept and updated in place while the
+// job is current.
+class JobView : public QWidget {
+    Q_OBJECT
+public:
+    explicit JobView(QWidget* parent = nullptr);
+    // Both buttons are disabled while `busy`.
+    void setJob(const Call& job, bool busy);
+    const QString& jobId() const { return m_jobId; }
+
+Q_SIGNALS:
+    void actionRequested(const QString& callId, const QString& action);
+
+private:
+    QLabel* m_heading;
+    QLabel* m_pictogram;
+    ElidedLabel* m_type;
+    ElidedLabel* m_place;
+    ElidedLabel* m_pickup;
+    ElidedLabel* m_delivery;
+    ElidedLabel* m_note;
+    QPushButton* m_step;
+    QPushButton* m_release;
+    QString m_jobId;
+    QString m_stepAction;
+    QString m_look;
+};
+
+} // namespace kestrolan

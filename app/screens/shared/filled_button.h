@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace kestrolan {
+
+// A filled button in a colour of its own (a call type's, or green for a step that ends a job),
+// which the Material style's scheme colours do not cover.
+struct FilledLook {
+    QColor background;
+    QColor text = Qt::white;
+    int radius = 20;
+    int fontSize = 18;
+    int paddingX = 16;
+    int paddingY = 18;
+};
+
+// The style sheet of such a button: darker while pressed, a ring when focused by keyboard, and
+// faded while disabled, as a busy screen has them.
+QString filledButtonStyle(const FilledLook& look);
+
+} // namespace kestrolan
