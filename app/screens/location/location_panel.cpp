@@ -45,7 +45,7 @@ protected:
             painter.drawEllipse(disc);
             paintMaterialIcon(painter, *m_pictogram, disc.adjusted(10, 10, -10, -10), Qt::white);
         } else {
-            painter.setPen(QPen(palette().color(QPalette::Mid), 2));
+            painter.setPen(QPen(palette().color(QPalette::Dark), 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(disc);
         }
@@ -185,7 +185,7 @@ QWidget* LocationPanel::waitingLoadCard(const Call& call, int minutes, bool busy
     auto* dismiss = new QPushButton(t.stationDismiss(), card);
     dismiss->setObjectName(QStringLiteral("stationDismiss_") + call.id);
     dismiss->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
+        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(dark);"
                        " border-radius: 20px; padding: 12px 16px; }"));
     connect(done, &QPushButton::clicked, this,
         [this, id = call.id]() { Q_EMIT stationRequested(id, true); });
