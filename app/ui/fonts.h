@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
 
 namespace kestrolan {
 
@@ -23,8 +22,5 @@ inline QFont scaledFont(QFont font, qreal factor)
         font.setPointSizeF(font.pointSizeF() * factor);
     return font;
 }
-
-// The look of a message under a field that says what went wrong.
-inline const QString errorTextStyle = QStringLiteral("color: #B3261E;");
 
 } // namespace kestrolan

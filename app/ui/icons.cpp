@@ -1,7 +1,7 @@
 #include "ui/icons.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -51,7 +51,7 @@ QPixmap tinted(const QString& name, const QSize& size, const QColor& color)
 
 class TintedIconEngine final : public QIconEngine {
 public:
-    using Tint = std::variant<QPalette::ColorRole, QColor>;
+    using Tint = std::variant<QPalette::ColorRole, SchemeRole, QColor>;
 
     TintedIconEngine(QString name, Tint tint)
         : m_name(std::move(name))
@@ -81,8 +81,14 @@ private:
     {
         const bool disabled = mode == QIcon::Disabled;
         if (const auto* role = std::get_if<QPalette::ColorRole>(&m_tint)) {
-            return QGuiApplication::palette().color(
+            return QApplication::palette().color(
                 disabled ? QPalette::Disabled : QPalette::Active, *role);
+        }
+        if (const auto* role = std::get_if<SchemeRole>(&m_tint)) {
+            // The palette of the application widget carries the scheme's disabled content.
+            if (disabled)
+                return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+            return schemeOf(QApplication::style()).*(*role);
         }
         QColor color = std::get<QColor>(m_tint);
         if (disabled)
@@ -102,6 +108,11 @@ bool hasMaterialIcon(const QString& name)
 }
 
 QIcon materialIcon(const QString& name, QPalette::ColorRole role)
+{
+    return QIcon(new TintedIconEngine(name, role));
+}
+
+QIcon materialIcon(const QString& name, SchemeRole role)
 {
     return QIcon(new TintedIconEngine(name, role));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scheme_role.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPalette>
@@ -19,6 +21,10 @@ bool hasMaterialIcon(const QString& name);
 // Drawn in `role` of the application palette in effect at paint time, from its disabled group
 // for the disabled mode.
 QIcon materialIcon(const QString& name, QPalette::ColorRole role = QPalette::ButtonText);
+
+// Drawn in `role` of the colour scheme in effect at paint time; for the disabled mode, in the
+// disabled content colour of the scheme.
+QIcon materialIcon(const QString& name, SchemeRole role);
 
 // Drawn in `color`, faded for the disabled mode.
 QIcon materialIcon(const QString& name, const QColor& color);

@@ -38,6 +38,7 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     setAttribute(Qt::WA_StyledBackground, false);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setFixedWidth(cardWidth);
+    m_card->installEventFilter(this);
 
     QFont titleFont = m_title->font();
     titleFont = scaledFont(titleFont, 1.5);
@@ -84,6 +85,9 @@ bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // An error line that appears under a field asks the card for more room.
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        fitCard();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -171,12 +175,18 @@ void OverlayDialog::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-void OverlayDialog::showEvent(QShowEvent* event)
+void OverlayDialog::fitCard()
 {
-    // Wrapped texts (a long name from the server) need the height that their width gives them;
-    // the box layouts around the card would size it by its plain size hint and cut them.
+    // Wrapped texts (a long name from the server) need the height that the card's width gives
+    // them; the box layout around the card would size it for the whole window's width and cut
+    // them, and squeeze the fields below their height.
     if (m_card->layout()->hasHeightForWidth())
         m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(m_card->width()));
+}
+
+void OverlayDialog::showEvent(QShowEvent* event)
+{
+    fitCard();
     QDialog::showEvent(event);
     qApp->installEventFilter(this);
     if (m_initialFocus)

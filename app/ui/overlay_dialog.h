@@ -51,6 +51,7 @@ private:
     QVBoxLayout* m_body;
     QWidget* m_initialFocus = nullptr;
 
+    void fitCard();
     // Input for `receiver` is kept from the screen behind this dialog.
     bool keepsFrom(QObject* receiver) const;
     bool isTopmost() const;

@@ -214,14 +214,15 @@ void MaterialStyle::drawControl(ControlElement element, const QStyleOption* opti
 {
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
         if (element == CE_PushButtonBevel) {
-            paintButton(painter, m_scheme, *button, buttonVariant(*button, widget));
+            paintButton(
+                painter, m_scheme, *button, buttonVariant(*button, widget), buttonTone(widget));
             return;
         }
         if (element == CE_PushButtonLabel) {
             QStyleOptionButton label = *button;
             label.palette.setColor(QPalette::All, QPalette::ButtonText,
-                buttonContent(
-                    m_scheme, buttonVariant(*button, widget), button->state & State_Enabled));
+                buttonContent(m_scheme, buttonVariant(*button, widget), buttonTone(widget),
+                    button->state & State_Enabled));
             QProxyStyle::drawControl(element, &label, painter, widget);
             return;
         }

@@ -107,20 +107,29 @@ ButtonVariant buttonVariant(const QStyleOptionButton& option, const QWidget* wid
     return fallback;
 }
 
-QColor buttonContent(const ColorScheme& scheme, ButtonVariant variant, bool isEnabled)
+ButtonTone buttonTone(const QWidget* widget)
+{
+    return widget && widget->property("tone").toString() == QLatin1String("error")
+        ? ButtonTone::error
+        : ButtonTone::primary;
+}
+
+QColor buttonContent(
+    const ColorScheme& scheme, ButtonVariant variant, ButtonTone tone, bool isEnabled)
 {
     if (!isEnabled)
         return withAlpha(scheme.onSurface, disabledContent);
+    const bool error = tone == ButtonTone::error;
     switch (variant) {
     case ButtonVariant::filled:
-        return scheme.onPrimary;
+        return error ? scheme.onError : scheme.onPrimary;
     case ButtonVariant::tonal:
-        return scheme.onSecondaryContainer;
+        return error ? scheme.onErrorContainer : scheme.onSecondaryContainer;
     case ButtonVariant::outlined:
     case ButtonVariant::text:
-        return scheme.primary;
+        break;
     }
-    return scheme.primary;
+    return error ? scheme.error : scheme.primary;
 }
 
 QColor stateLayer(const QColor& content, const QStyleOption& option)
@@ -139,23 +148,29 @@ QColor stateLayer(const QColor& content, const QStyleOption& option)
 }
 
 void paintButton(QPainter* painter, const ColorScheme& scheme, const QStyleOptionButton& option,
-    ButtonVariant variant)
+    ButtonVariant variant, ButtonTone tone)
 {
     const QRectF rect = option.rect;
     const double radius = std::min<double>(buttonRadius, rect.height() / 2.0);
     const bool isEnabled = enabled(option);
+    const bool error = tone == ButtonTone::error;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (variant == ButtonVariant::filled || variant == ButtonVariant::tonal) {
-        const QColor container = !isEnabled    ? withAlpha(scheme.onSurface, disabledContainer)
-            : variant == ButtonVariant::filled ? scheme.primary
-                                               : scheme.secondaryContainer;
+        const bool filled = variant == ButtonVariant::filled;
+        const QColor container = !isEnabled ? withAlpha(scheme.onSurface, disabledContainer)
+            : filled                        ? (error ? scheme.error : scheme.primary)
+                     : (error ? scheme.errorContainer : scheme.secondaryContainer);
         fillRounded(painter, rect, radius, container);
     }
-    if (variant == ButtonVariant::outlined)
-        strokeRounded(painter, rect, radius,
-            isEnabled ? scheme.outline : withAlpha(scheme.onSurface, disabledContainer), 1.0);
-    fillRounded(painter, rect, radius, stateLayer(buttonContent(scheme, variant, true), option));
+    if (variant == ButtonVariant::outlined) {
+        const QColor outline = !isEnabled ? withAlpha(scheme.onSurface, disabledContainer)
+            : error                       ? scheme.error
+                                          : scheme.outline;
+        strokeRounded(painter, rect, radius, outline, 1.0);
+    }
+    fillRounded(
+        painter, rect, radius, stateLayer(buttonContent(scheme, variant, tone, true), option));
     painter->restore();
 }
 
@@ -268,7 +283,8 @@ void paintMenuItem(QPainter* painter, const ColorScheme& scheme, const QStyleOpt
 void paintScrollBar(QPainter* painter, const ColorScheme& scheme, const QStyleOptionSlider& option,
     const QRect& slider)
 {
-    if (slider.isEmpty())
+    // A bar that is kept in place while there is nothing to scroll shows nothing.
+    if (slider.isEmpty() || option.minimum == option.maximum)
         return;
     const bool pressed = (option.state & QStyle::State_Sunken)
         && (option.activeSubControls & QStyle::SC_ScrollBarSlider);

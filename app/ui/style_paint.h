@@ -19,6 +19,8 @@ struct ColorScheme;
 namespace material {
 
 enum class ButtonVariant { filled, tonal, outlined, text };
+// The colour family of a button: the primary one, or the error one for actions that destroy.
+enum class ButtonTone { primary, error };
 
 // Touch sizes and shapes.
 constexpr int touchTarget = 48;
@@ -37,14 +39,16 @@ constexpr int menuSeparatorHeight = 17;
 constexpr int scrollBarExtent = 12;
 
 ButtonVariant buttonVariant(const QStyleOptionButton& option, const QWidget* widget);
+ButtonTone buttonTone(const QWidget* widget);
 // The colour of a button's label and icon.
-QColor buttonContent(const ColorScheme& scheme, ButtonVariant variant, bool enabled);
+QColor buttonContent(
+    const ColorScheme& scheme, ButtonVariant variant, ButtonTone tone, bool enabled);
 
 // Content colour over a container at the opacity of the interaction the state shows.
 QColor stateLayer(const QColor& content, const QStyleOption& option);
 
 void paintButton(QPainter* painter, const ColorScheme& scheme, const QStyleOptionButton& option,
-    ButtonVariant variant);
+    ButtonVariant variant, ButtonTone tone);
 void paintField(QPainter* painter, const ColorScheme& scheme, const QStyleOption& option);
 void paintCard(QPainter* painter, const ColorScheme& scheme, const QRectF& rect);
 void paintDialogSurface(QPainter* painter, const ColorScheme& scheme, const QRectF& rect);

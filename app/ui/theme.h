@@ -16,8 +16,9 @@ class SystemAppearance;
 // paint with their palette, their font and the application style.
 //
 // Buttons: a QPushButton is a filled button; setFlat(true) makes it a text button; the dynamic
-// property "variant" ("filled", "tonal", "outlined", "text") chooses explicitly. A QFrame with
-// the StyledPanel shape is a card.
+// property "variant" ("filled", "tonal", "outlined", "text") chooses explicitly, and "tone"
+// "error" paints it in the error colours (a destructive action). A QFrame with the StyledPanel
+// shape is a card.
 class Theme : public QObject {
     Q_OBJECT
 public:

@@ -278,6 +278,87 @@ void pairingScreens(const QDir& folder)
     }
 }
 
+// A device API that accepts every device password, for the settings page behind it.
+class AcceptingApi : public ApiClient {
+public:
+    explicit AcceptingApi(SetupOptions options)
+        : m_options(std::move(options))
+    {
+    }
+
+    QCoro::Task<SetupOptions> settings(QString) override
+    {
+        SetupOptions options = m_options;
+        co_return options;
+    }
+
+private:
+    SetupOptions m_options;
+};
+
+// The pairing pages in one language and scheme: the connect screen, the server dialog with its
+// error, the setup page in both modes with the disconnect question over it, and the first
+// introduction page.
+void pairingLook(const QString& language, bool dark, const QDir& folder)
+{
+    QLocale::setDefault(QLocale(language));
+    ManualAppearance appearance(dark);
+    Theme theme(appearance);
+    const QString suffix
+        = QLatin1Char('_') + language + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+    const QSize size(1280, 800);
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, QDir::tempPath());
+    SetupOptions configured = bigPlant();
+    configured.current = Assignment { DeviceKind::location, QStringLiteral("l5") };
+    configured.currentName = QStringLiteral("Loading dock 1 terminal");
+    AcceptingApi api(configured);
+    api.setBaseUrl(QStringLiteral("https://calls.plant.local"));
+
+    QWidget window;
+    auto* pages = new QStackedWidget(&window);
+    pages->setObjectName(QStringLiteral("pages"));
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(pages);
+    auto* connect = new ConnectScreen(
+        api, [](QString) -> QCoro::Task<> { co_return; }, [](QString) {}, serverConfig);
+    pages->addWidget(connect);
+    connect->findChild<QLineEdit*>(QStringLiteral("facilityCodeField"))
+        ->setText(QStringLiteral("k7pm9x2q"));
+    connect->findChild<QLineEdit*>(QStringLiteral("devicePasswordField"))
+        ->setText(QStringLiteral("secret"));
+    save(window, size, folder, QStringLiteral("connect") + suffix);
+
+    showServerDialog(connect, api.baseUrl(), serverConfig);
+    window.findChild<QLineEdit*>(QStringLiteral("serverAddressField"))
+        ->setText(QStringLiteral("ftp://calls.plant.local"));
+    window.findChild<QPushButton*>(QStringLiteral("serverSave"))->click();
+    save(window, size, folder, QStringLiteral("server_dialog") + suffix);
+    window.findChild<QPushButton*>(QStringLiteral("serverCancel"))->click();
+    settle(50);
+
+    SetupScreen first(bigPlant(), QStringLiteral("Windows PC"),
+        [](Assignment, QString) -> QCoro::Task<> { co_return; });
+    first.findChild<QAbstractButton*>(QStringLiteral("choice_l5"))->click();
+    save(first, size, folder, QStringLiteral("setup_first") + suffix);
+
+    openDeviceSettings(connect, api, QStringLiteral("Line 3"));
+    auto* password = window.findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
+    password->setText(QStringLiteral("12345"));
+    Q_EMIT password->returnPressed();
+    settle(50);
+    save(window, size, folder, QStringLiteral("setup_editing") + suffix);
+    window.findChild<QPushButton*>(QStringLiteral("setupDisconnect"))->click();
+    settle(50);
+    save(window, size, folder, QStringLiteral("disconnect_dialog") + suffix);
+    window.findChild<QPushButton*>(QStringLiteral("disconnectCancel"))->click();
+    settle(50);
+
+    IntroScreen intro([] {});
+    save(intro, size, folder, QStringLiteral("intro_1") + suffix);
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+}
+
 // Parts one below the other under their captions, on the page colour.
 QPixmap piecesSheet(const QList<std::pair<QString, QPixmap>>& parts, int width)
 {
@@ -531,6 +612,8 @@ int main(int argc, char** argv)
     componentSheet(true, folder);
     componentSheet(false, folder);
     pairingScreens(folder);
+    pairingLook(QStringLiteral("de"), false, folder);
+    pairingLook(QStringLiteral("de"), true, folder);
     for (const bool dark : { false, true }) {
         ManualAppearance appearance(dark);
         Theme theme(appearance);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -58,6 +59,7 @@ public:
         , m_icon(materialIcon(page.icon, QColor(Qt::white)))
         , m_badge(materialIcon(page.badge, QColor(Qt::white)))
     {
+        setObjectName(QStringLiteral("introPicture"));
         setFixedSize(240, 240);
     }
 
@@ -104,26 +106,15 @@ private:
     QIcon m_badge;
 };
 
-// One page: the illustration, the headline and the text, centred in a column that scrolls
-// when the window is too low.
-class IntroPage : public QScrollArea {
+// A page's headline and text.
+class IntroWords : public QWidget {
 public:
-    IntroPage(const Page& page, QWidget* parent)
-        : QScrollArea(parent)
+    IntroWords(const Page& page, QWidget* parent)
+        : QWidget(parent)
         , m_page(page)
-        , m_title(new QLabel)
-        , m_text(new QLabel)
+        , m_title(new QLabel(this))
+        , m_text(new QLabel(this))
     {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* column = new QWidget;
-        column->setMaximumWidth(columnWidth);
-        auto* layout = new QVBoxLayout(column);
-        layout->addStretch();
-        auto* picture = new Illustration(page, column);
-        layout->addWidget(picture, 0, Qt::AlignHCenter);
-        layout->addSpacing(24);
         QFont headline = scaledFont(m_title->font(), 1.8);
         headline.setBold(true);
         m_title->setFont(headline);
@@ -138,16 +129,12 @@ public:
         shade.setAlphaF(0.7f);
         lighter.setColor(QPalette::WindowText, shade);
         m_text->setPalette(lighter);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
         layout->addWidget(m_title);
-        layout->addSpacing(12);
         layout->addWidget(m_text);
         layout->addStretch();
-        auto* content = new QWidget;
-        auto* centring = new QHBoxLayout(content);
-        centring->addStretch(1);
-        centring->addWidget(column, 100);
-        centring->addStretch(1);
-        setWidget(content);
         retranslate();
     }
 
@@ -166,6 +153,51 @@ private:
     QLabel* m_text;
 };
 
+// One page: the illustration, the headline and the text, centred in a column that scrolls
+// when the window is too low.
+class IntroPage : public QScrollArea {
+public:
+    IntroPage(std::size_t index, QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* column = new QWidget;
+        column->setMaximumWidth(columnWidth);
+        auto* layout = new QVBoxLayout(column);
+        layout->addStretch();
+        layout->addWidget(new Illustration(pages[index], column), 0, Qt::AlignHCenter);
+        layout->addSpacing(24);
+        // The words of every page lie stacked here, this page's on top: the block is as high
+        // as the longest page's, so the picture stands at the same place on every page.
+        auto* words = new QStackedLayout;
+        for (const Page& page : pages) {
+            auto* block = new IntroWords(page, column);
+            words->addWidget(block);
+            m_words.push_back(block);
+        }
+        words->setCurrentIndex(int(index));
+        layout->addLayout(words);
+        layout->addStretch();
+        auto* content = new QWidget;
+        auto* centring = new QHBoxLayout(content);
+        centring->addStretch(1);
+        centring->addWidget(column, 100);
+        centring->addStretch(1);
+        setWidget(content);
+    }
+
+    void retranslate()
+    {
+        for (IntroWords* block : m_words)
+            block->retranslate();
+    }
+
+private:
+    std::vector<IntroWords*> m_words;
+};
+
 } // namespace
 
 // The pages side by side; a sideways swipe or `slideTo` slides to another one.
@@ -177,8 +209,8 @@ public:
         , m_slide(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("introPages"));
-        for (const Page& page : pages)
-            m_pages.push_back(new IntroPage(page, this));
+        for (std::size_t index = 0; index < pages.size(); ++index)
+            m_pages.push_back(new IntroPage(index, this));
         m_slide->setDuration(slideMs);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -347,6 +379,9 @@ IntroScreen::IntroScreen(std::function<void()> onDone, QWidget* parent)
     m_skip->setObjectName(QStringLiteral("introSkip"));
     m_skip->setFlat(true);
     m_skip->setMinimumHeight(48);
+    // The page is white in the dark scheme too: the scheme's text button colour would fade.
+    m_skip->setStyleSheet(QStringLiteral("QPushButton { color: #1E324A; background: transparent; "
+                                         "border: none; padding: 0 12px; font-weight: 500; }"));
     m_skipOpacity->setOpacity(1);
     m_skip->setGraphicsEffect(m_skipOpacity);
     m_skipFade->setDuration(fadeMs);

@@ -106,7 +106,7 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("confirmCallCancel"));
     cancel->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
+        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(dark);"
                        " border-radius: 20px; font-size: 18px; padding: 18px 16px; }"));
     cancel->setAutoDefault(false);
     auto* call = new QPushButton(texts().callNow(), this);

@@ -100,7 +100,7 @@ WaitingLoadCard::WaitingLoadCard(const QString& callId, QWidget* parent)
                               .arg(green700.name()));
     m_dismiss->setObjectName(QStringLiteral("stationDismiss_") + callId);
     m_dismiss->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
+        QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(dark);"
                        " border-radius: 20px; padding: 12px 16px; }"));
     connect(m_done, &QPushButton::clicked, this,
         [this, callId]() { Q_EMIT stationRequested(callId, true); });

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "ui/icons.h"
+#include "ui/scheme_role.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,8 +14,6 @@ namespace kestrolan {
 namespace {
 
 const QColor green700 = QColor(0xFF388E3C);
-// Material's error tone 40, the same for every seed colour.
-const QColor usualBadge = QColor(0xFFBA1A1A);
 
 QToolButton* destination(const QString& name, QWidget* parent)
 {
@@ -72,13 +71,21 @@ void LocationTabBar::setCounts(int entries, bool loadWaiting)
 
 QColor LocationTabBar::badgeColor() const
 {
-    return m_selected != 1 && m_loadWaiting ? green700 : usualBadge;
+    return loadBadge() ? green700 : schemeOf(this).error;
+}
+
+bool LocationTabBar::loadBadge() const
+{
+    return m_selected != 1 && m_loadWaiting;
 }
 
 void LocationTabBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    // The usual badge colour is the scheme's, which changes with it.
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
     QWidget::changeEvent(event);
 }
 
@@ -107,9 +114,10 @@ void LocationTabBar::refresh()
     m_badge->setVisible(m_entries > 0);
     m_badge->setText(QString::number(m_entries));
     m_badge->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; border-radius: "
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: "
                        "9px; font-size: 12px; font-weight: 600; padding: 0 5px; }")
-            .arg(badgeColor().name()));
+            .arg(badgeColor().name(),
+                (loadBadge() ? QColor(Qt::white) : schemeOf(this).onError).name()));
     m_badge->adjustSize();
     m_badge->resize(std::max(18, m_badge->width()), 18);
     // The badge sits on the upper right of the pictogram.

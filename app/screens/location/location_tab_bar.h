@@ -28,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The badge shows that a load waits here rather than the usual count.
+    bool loadBadge() const;
     void retranslate();
     void refresh();
 

@@ -10,7 +10,6 @@ namespace kestrolan {
 
 namespace {
 
-constexpr int cardHeight = 64;
 constexpr int padding = 16;
 constexpr int glyphSize = 28;
 constexpr qreal radius = 12;

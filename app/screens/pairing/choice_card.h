@@ -10,6 +10,8 @@ namespace kestrolan {
 class ChoiceCard : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr int cardHeight = 64;
+
     ChoiceCard(const QIcon& icon, const QString& name, const QString& tag, QWidget* parent);
 
     QSize sizeHint() const override;

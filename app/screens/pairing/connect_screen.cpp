@@ -12,6 +12,7 @@
 #include "screens/shared/busy_button.h"
 #include "screens/shared/page_stack.h"
 #include "server/server_config.h"
+#include "ui/field_button.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 #include "ui/language_button.h"
@@ -115,7 +116,7 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
 
     m_password->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhSensitiveData
         | Qt::ImhNoAutoUppercase | Qt::ImhHiddenText);
-    m_password->addAction(m_eye, QLineEdit::TrailingPosition);
+    new FieldButton(m_eye, m_password);
     m_password->setMinimumHeight(48);
     setObscured(true);
 
@@ -285,7 +286,7 @@ void ConnectScreen::setObscured(bool obscured)
     m_password->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIcon(
         materialIcon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-            palette().color(QPalette::PlaceholderText)));
+            QPalette::PlaceholderText));
 }
 
 void ConnectScreen::updateServerLabel()

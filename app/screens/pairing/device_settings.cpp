@@ -6,8 +6,8 @@
 #include "screens/pairing/setup_screen.h"
 #include "screens/shared/busy_button.h"
 #include "screens/shared/page_stack.h"
-#include "ui/fonts.h"
 #include "ui/overlay_dialog.h"
+#include "ui/scheme_role.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,7 +53,7 @@ public:
         m_password->setInputMethodHints(
             Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
         m_error->setWordWrap(true);
-        m_error->setStyleSheet(errorTextStyle);
+        followScheme(m_error, QPalette::WindowText, &ColorScheme::error);
         m_error->hide();
         m_cancel->setFlat(true);
         m_open->setDefault(true);

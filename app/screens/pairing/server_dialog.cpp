@@ -4,8 +4,8 @@
 #include "platform/log.h"
 #include "screens/shared/busy_button.h"
 #include "server/server_config.h"
-#include "ui/fonts.h"
 #include "ui/overlay_dialog.h"
+#include "ui/scheme_role.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialogButtonBox>
@@ -21,6 +21,9 @@ namespace kestrolan {
 namespace {
 
 constexpr int dialogWidth = 420;
+// What the card's margins leave of its width for the actions.
+constexpr int actionsWidth = dialogWidth - 2 * 24;
+constexpr int actionSpacing = 8;
 const QString exampleHost = QStringLiteral("kestrolan.plant.local");
 
 QString _problemText(ServerProblem problem)
@@ -51,6 +54,8 @@ public:
         , m_reset(new QPushButton(this))
         , m_cancel(new QPushButton(this))
         , m_save(new BusyButton(this))
+        , m_firstActions(new QHBoxLayout)
+        , m_lastActions(new QHBoxLayout)
     {
         setObjectName(QStringLiteral("serverDialog"));
         m_url->setObjectName(QStringLiteral("serverAddressField"));
@@ -69,7 +74,7 @@ public:
         m_cloudHint->setForegroundRole(QPalette::PlaceholderText);
         m_error->setWordWrap(true);
         m_error->setMaximumHeight(m_error->fontMetrics().lineSpacing() * 3);
-        m_error->setStyleSheet(errorTextStyle);
+        followScheme(m_error, QPalette::WindowText, &ColorScheme::error);
         m_error->hide();
         m_save->setDefault(true);
         m_reset->setFlat(true);
@@ -83,11 +88,14 @@ public:
         field->addWidget(m_cloudHint);
         field->addWidget(m_error);
         body()->addLayout(field);
-        auto* actions = new QHBoxLayout;
-        actions->addWidget(m_reset);
-        actions->addStretch();
-        actions->addWidget(m_cancel);
-        actions->addWidget(m_save);
+        auto* actions = new QVBoxLayout;
+        actions->addLayout(m_firstActions);
+        actions->addLayout(m_lastActions);
+        m_firstActions->setSpacing(actionSpacing);
+        m_lastActions->setSpacing(actionSpacing);
+        m_firstActions->addWidget(m_reset);
+        m_firstActions->addStretch();
+        m_lastActions->addStretch();
         body()->addLayout(actions);
 
         connect(m_url, &QLineEdit::returnPressed, this, [this]() { _save(); });
@@ -208,6 +216,21 @@ private:
         m_save->setText(t.save());
         if (m_problem)
             m_error->setText(_problemText(*m_problem));
+        placeActions();
+    }
+
+    // Cancel and Save follow Use default on its row while the three fit the card; a longer
+    // translation puts them on a row of their own rather than cutting a label.
+    void placeActions()
+    {
+        const int needed = m_reset->sizeHint().width() + m_cancel->sizeHint().width()
+            + m_save->sizeHint().width() + 2 * actionSpacing;
+        QHBoxLayout* row = needed <= actionsWidth ? m_firstActions : m_lastActions;
+        for (QPushButton* button : std::initializer_list<QPushButton*> { m_cancel, m_save }) {
+            m_firstActions->removeWidget(button);
+            m_lastActions->removeWidget(button);
+            row->addWidget(button);
+        }
     }
 
     ServerConfig& m_config;
@@ -220,6 +243,8 @@ private:
     QPushButton* m_reset;
     QPushButton* m_cancel;
     BusyButton* m_save;
+    QHBoxLayout* m_firstActions;
+    QHBoxLayout* m_lastActions;
     bool m_busy = false;
     std::optional<ServerProblem> m_problem;
     std::optional<QString> m_result;

@@ -2,19 +2,23 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/pairing/choice_card.h"
+#include "screens/pairing/choice_scroll.h"
 #include "screens/shared/busy_button.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 #include "ui/notice.h"
+#include "ui/scheme_role.h"
+#include "ui/segmented_button.h"
 
-#include <QButtonGroup>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,7 +31,8 @@ constexpr int nameLimit = 80;
 // From this many choices on, a search field helps to find one.
 constexpr std::size_t searchFrom = 9;
 constexpr int boardIconSize = 120;
-const QColor errorColor(0xFFB3261E);
+constexpr int cardSpacing = 8;
+constexpr int scrollBarGap = 4;
 
 QString choiceIcon(DeviceKind kind, const SetupChoice& choice)
 {
@@ -59,7 +64,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     , m_barTitle(new QLabel(this))
     , m_project(new QLabel(this))
     , m_title(new QLabel(this))
-    , m_roles(new QButtonGroup(this))
+    , m_roles(new SegmentedButton(this))
     , m_roleHint(new QLabel(this))
     , m_search(new QLineEdit(this))
     , m_choiceArea(new QStackedWidget(this))
@@ -97,9 +102,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     bar->addWidget(m_back);
     bar->addWidget(m_barTitle, 1);
 
-    QPalette accent = m_project->palette();
-    accent.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
-    m_project->setPalette(accent);
+    followScheme(m_project, QPalette::WindowText, &ColorScheme::primary);
     m_project->setTextFormat(Qt::PlainText);
     m_project->setText(m_options.projectName);
     QFont titleFont = m_title->font();
@@ -109,43 +112,35 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_title->setWordWrap(true);
     m_title->setVisible(_editing());
 
-    auto* roles = new QHBoxLayout;
-    roles->setSpacing(0);
-    const std::pair<DeviceKind, const char*> roleButtons[] = {
-        { DeviceKind::location, "roleLocation" },
-        { DeviceKind::forklift, "roleForklift" },
-        { DeviceKind::board, "roleBoard" },
-    };
-    const QString roleIcons[]
-        = { QStringLiteral("place"), QStringLiteral("forklift"), QStringLiteral("tv") };
-    for (std::size_t index = 0; index < std::size(roleButtons); ++index) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(roleButtons[index].second));
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(materialIcon(roleIcons[index], ink));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(48);
-        m_roles->addButton(button, int(roleButtons[index].first));
-        roles->addWidget(button);
-    }
-    m_roles->button(int(m_kind))->setChecked(true);
+    m_roles->setObjectName(QStringLiteral("setupRoles"));
+    m_roles->addSegment(int(DeviceKind::location), QStringLiteral("place"))
+        ->setObjectName(QStringLiteral("roleLocation"));
+    m_roles->addSegment(int(DeviceKind::forklift), QStringLiteral("forklift"))
+        ->setObjectName(QStringLiteral("roleForklift"));
+    m_roles->addSegment(int(DeviceKind::board), QStringLiteral("tv"))
+        ->setObjectName(QStringLiteral("roleBoard"));
+    m_roles->setChecked(int(m_kind));
     m_roleHint->setWordWrap(true);
 
     m_search->addAction(materialIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
 
+    auto* scroll = new ChoiceScroll(ChoiceCard::cardHeight, cardSpacing, m_choiceArea);
+    // Room beside the column for the list's scroll bar, so that the cards are as wide as the
+    // fields: the choice area reaches into it, and its other pages stay centred under the fields.
+    const int gutter
+        = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll->verticalScrollBar())
+        + scrollBarGap;
+    m_boardIcon->setContentsMargins(0, 0, gutter, 0);
     m_boardIcon->setAlignment(Qt::AlignCenter);
     m_boardIcon->setPixmap(
         materialIcon(QStringLiteral("tv"), ink).pixmap(boardIconSize, boardIconSize));
+    m_noChoices->setContentsMargins(0, 0, gutter, 0);
     m_noChoices->setAlignment(Qt::AlignCenter);
     m_noChoices->setWordWrap(true);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(8);
-    auto* scroll = new QScrollArea(m_choiceArea);
+    m_listLayout->setContentsMargins(0, 0, scrollBarGap, 0);
+    m_listLayout->setSpacing(cardSpacing);
     scroll->setObjectName(QStringLiteral("setupChoicesScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(m_list);
     m_choiceArea->addWidget(m_boardIcon);
     m_choiceArea->addWidget(m_noChoices);
@@ -155,28 +150,34 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_name->setMaxLength(nameLimit);
 
     m_disconnect->setProperty("variant", QStringLiteral("outlined"));
-    m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), errorColor));
+    m_disconnect->setProperty("tone", QStringLiteral("error"));
+    m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), &ColorScheme::error));
     m_disconnect->setVisible(_editing());
     m_main->setDefault(true);
     m_main->setMinimumHeight(48);
     m_disconnect->setMinimumHeight(48);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
     buttons->addWidget(m_disconnect);
     buttons->addWidget(m_main, 1);
 
     auto* column = new QWidget(this);
-    column->setMaximumWidth(columnWidth);
-    auto* content = new QVBoxLayout(column);
-    content->setSpacing(12);
-    content->addWidget(m_project);
-    content->addWidget(m_title);
-    content->addLayout(roles);
-    content->addWidget(m_roleHint);
-    content->addWidget(m_search);
-    content->addWidget(m_choiceArea, 1);
-    content->addWidget(m_nameLabel);
-    content->addWidget(m_name);
-    content->addLayout(buttons);
+    column->setMaximumWidth(columnWidth + 2 * gutter);
+    auto* content = new QGridLayout(column);
+    content->setHorizontalSpacing(0);
+    content->setVerticalSpacing(12);
+    content->setColumnMinimumWidth(0, gutter);
+    content->setColumnMinimumWidth(2, gutter);
+    content->setColumnStretch(1, 1);
+    int row = 0;
+    for (QWidget* line :
+        std::initializer_list<QWidget*> { m_project, m_title, m_roles, m_roleHint, m_search })
+        content->addWidget(line, row++, 1);
+    content->addWidget(m_choiceArea, row, 1, 1, 2);
+    content->setRowStretch(row++, 1);
+    content->addWidget(m_nameLabel, row++, 1);
+    content->addWidget(m_name, row++, 1);
+    content->addLayout(buttons, row, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -188,7 +189,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
 
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
-        m_roles, &QButtonGroup::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
+        m_roles, &SegmentedButton::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
     connect(m_search, &QLineEdit::textChanged, this, &SetupScreen::rebuildList);
     connect(m_name, &QLineEdit::textChanged, this, &SetupScreen::updateButtons);
     connect(m_main, &QPushButton::clicked, this, [this]() { _save(); });
@@ -231,7 +232,7 @@ void SetupScreen::chooseKind(DeviceKind kind)
 
 void SetupScreen::rebuild()
 {
-    m_roles->button(int(m_kind))->setChecked(true);
+    m_roles->setChecked(int(m_kind));
     m_search->setVisible(_choices().size() >= searchFrom);
     retranslate();
     rebuildList();
@@ -331,9 +332,9 @@ void SetupScreen::retranslate()
     const AppLocalizations& t = texts();
     m_barTitle->setText(_editing() ? t.settings() : t.setupTitle());
     m_title->setText(t.setupTitle());
-    m_roles->button(int(DeviceKind::location))->setText(t.roleLocation());
-    m_roles->button(int(DeviceKind::forklift))->setText(t.roleForklift());
-    m_roles->button(int(DeviceKind::board))->setText(t.roleBoard());
+    m_roles->segment(int(DeviceKind::location))->setText(t.roleLocation());
+    m_roles->segment(int(DeviceKind::forklift))->setText(t.roleForklift());
+    m_roles->segment(int(DeviceKind::board))->setText(t.roleBoard());
     switch (m_kind) {
     case DeviceKind::location:
         m_roleHint->setText(t.roleLocationHint());

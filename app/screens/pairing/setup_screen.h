@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +19,7 @@ namespace kestrolan {
 
 class BusyButton;
 class ChoiceCard;
+class SegmentedButton;
 
 // Where the user says what this device is: a location, a forklift or a board, which one of
 // the facility's, and its name. It sends nothing itself: the caller's save action does, and
@@ -68,7 +68,7 @@ private:
     QLabel* m_barTitle;
     QLabel* m_project;
     QLabel* m_title;
-    QButtonGroup* m_roles;
+    SegmentedButton* m_roles;
     QLabel* m_roleHint;
     QLineEdit* m_search;
     QStackedWidget* m_choiceArea;

@@ -41,7 +41,7 @@ void CallTypeDisc::paintEvent(QPaintEvent*)
         icon.moveCenter(disc.center());
         paintMaterialIcon(painter, *m_pictogram, icon, Qt::white);
     } else {
-        painter.setPen(QPen(palette().color(QPalette::Mid), 2));
+        painter.setPen(QPen(palette().color(QPalette::Dark), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(disc);
     }

@@ -40,6 +40,34 @@ struct Fixture {
 class IntroScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void pictureStandsInTheSamePlaceOnEveryPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char* language : { "en", "de", "tr" })
+            for (const QSize size : { QSize(800, 900), QSize(1280, 720), QSize(400, 700) })
+                QTest::addRow("%s %dx%d", language, size.width(), size.height())
+                    << QString::fromLatin1(language) << size;
+    }
+
+    void pictureStandsInTheSamePlaceOnEveryPage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QLocale::setDefault(QLocale(language));
+        Fixture f;
+        f.screen.resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<QWidget*> pictures
+            = f.pages()->findChildren<QWidget*>(QStringLiteral("introPicture"));
+        QCOMPARE(pictures.size(), IntroScreen::pageCount);
+        // Each page lies one page width further right.
+        for (int page = 0; page < IntroScreen::pageCount; ++page)
+            QCOMPARE(pictures[page]->mapTo(f.pages(), QPoint()),
+                pictures[0]->mapTo(f.pages(), QPoint()) + QPoint(page * f.pages()->width(), 0));
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+    }
+
     void continueWalksToTheLastPage()
     {
         Fixture f;

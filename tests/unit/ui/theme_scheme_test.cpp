@@ -34,6 +34,8 @@ QColor role(const ColorScheme& s, const QByteArray& name)
         { "surface", &ColorScheme::surface },
         { "onSurface", &ColorScheme::onSurface },
         { "onSurfaceVariant", &ColorScheme::onSurfaceVariant },
+        { "surfaceContainerLow", &ColorScheme::surfaceContainerLow },
+        { "surfaceContainer", &ColorScheme::surfaceContainer },
         { "surfaceContainerHigh", &ColorScheme::surfaceContainerHigh },
         { "outline", &ColorScheme::outline },
         { "inverseSurface", &ColorScheme::inverseSurface },
@@ -172,6 +174,17 @@ void ThemeSchemeTest::contentIsReadableOnItsContainer_data()
             << dark << QByteArray("primary") << QByteArray("surface");
         QTest::addRow("%s snackbar", name)
             << dark << QByteArray("inverseOnSurface") << QByteArray("inverseSurface");
+        QTest::addRow("%s error under a dialog's field", name)
+            << dark << QByteArray("error") << QByteArray("surfaceContainerHigh");
+        QTest::addRow("%s error button", name)
+            << dark << QByteArray("error") << QByteArray("surface");
+        QTest::addRow("%s badge", name) << dark << QByteArray("onError") << QByteArray("error");
+        QTest::addRow("%s secondary text on a card", name)
+            << dark << QByteArray("onSurfaceVariant") << QByteArray("surfaceContainerLow");
+        QTest::addRow("%s tab bar", name)
+            << dark << QByteArray("onSurface") << QByteArray("surfaceContainer");
+        QTest::addRow("%s chosen tab", name)
+            << dark << QByteArray("onSurface") << QByteArray("secondaryContainer");
     }
 }
 

@@ -1,0 +1,157 @@
+#include "platform/preferences.h"
+#include "screens/location/location_calls.h"
+#include "screens/location/location_panel.h"
+#include "screens/location/location_tab_bar.h"
+#include "screens/pairing/server_dialog.h"
+#include "screens/pairing/setup_screen.h"
+#include "server/server_config.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kestrolan;
+
+namespace {
+
+// How many pixels of the picture have exactly `color`.
+int pixelsOf(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    return count;
+}
+
+// A button's outline where it runs straight: the middle of its left edge.
+QColor outlineOf(QWidget& button)
+{
+    const QImage image = button.grab().toImage();
+    return image.pixelColor(0, image.height() / 2);
+}
+
+} // namespace
+
+// The colours that Qt's palette has no role for come from the scheme in effect, light or dark,
+// never from constants of the light scheme; the colours that are fixed stay fixed.
+class SchemeColorsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void disconnectIsInTheErrorColour_data() { schemes(); }
+    void disconnectIsInTheErrorColour()
+    {
+        const ColorScheme& scheme = themed();
+        SetupScreen screen(
+            SetupOptions {}, QStringLiteral("Line PC"),
+            [](Assignment, QString) -> QCoro::Task<> { co_return; }, [] {});
+        screen.resize(900, 700);
+        screen.show();
+        auto* button = screen.findChild<QPushButton*>(QStringLiteral("setupDisconnect"));
+        QCOMPARE(outlineOf(*button), scheme.error);
+        // Label and pictogram: their solid strokes are the error colour itself.
+        const QImage inside
+            = button->grab().toImage().copy(QRect(QPoint(4, 4), button->size() - QSize(8, 8)));
+        QVERIFY(pixelsOf(inside, scheme.error) > 20);
+    }
+
+    void errorUnderAFieldIsInTheErrorColour_data() { schemes(); }
+    void errorUnderAFieldIsInTheErrorColour()
+    {
+        const ColorScheme& scheme = themed();
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        MemoryPreferences preferences;
+        QTemporaryDir folder;
+        ServerConfig config(preferences, folder.path());
+        auto dialog = showServerDialog(&window, QStringLiteral("https://calls.local"), config);
+        window.findChild<QLineEdit*>()->setText(QStringLiteral("ftp://calls.local"));
+        QTest::mouseClick(
+            window.findChild<QPushButton*>(QStringLiteral("serverSave")), Qt::LeftButton);
+        auto* error = window.findChild<QLabel*>(QStringLiteral("serverError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->palette().color(QPalette::WindowText), scheme.error);
+        QTest::mouseClick(
+            window.findChild<QPushButton*>(QStringLiteral("serverCancel")), Qt::LeftButton);
+    }
+
+    void badgeIsTheErrorColourUnlessALoadWaits_data() { schemes(); }
+    void badgeIsTheErrorColourUnlessALoadWaits()
+    {
+        const ColorScheme& scheme = themed();
+        LocationTabBar bar;
+        bar.setCounts(2, false);
+        QCOMPARE(bar.badgeColor(), scheme.error);
+        bar.setCounts(2, true);
+        QCOMPARE(bar.badgeColor().rgba(), 0xFF388E3Cu);
+    }
+
+    void removeIsOutlinedInTheOutlineColour_data() { schemes(); }
+    void removeIsOutlinedInTheOutlineColour()
+    {
+        const ColorScheme& scheme = themed();
+        Call load;
+        load.id = QStringLiteral("c1");
+        load.locationId = QStringLiteral("loc-9");
+        load.locationName = QStringLiteral("Paint shop");
+        load.callTypeName = QStringLiteral("Empty racks");
+        load.callTypeColor = QStringLiteral("#16A34A");
+        load.stationStatus = QStringLiteral("waiting");
+        LocationCalls calls;
+        calls.waitingLoads.push_back(load);
+        LocationPanel panel;
+        panel.setCalls(calls, QStringLiteral("loc-1"), {}, std::chrono::system_clock::now());
+        panel.resize(500, 500);
+        panel.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* remove = panel.findChild<QPushButton*>(QStringLiteral("stationDismiss_c1"));
+        QCOMPARE(outlineOf(*remove), scheme.outline);
+    }
+
+    void chosenRoleIsFilledWithTheSecondaryContainer_data() { schemes(); }
+    void chosenRoleIsFilledWithTheSecondaryContainer()
+    {
+        const ColorScheme& scheme = themed();
+        SetupScreen screen(SetupOptions {}, QStringLiteral("Line PC"),
+            [](Assignment, QString) -> QCoro::Task<> { co_return; });
+        screen.resize(900, 700);
+        screen.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const char* name : { "roleLocation", "roleForklift" }) {
+            auto* segment = screen.findChild<QToolButton*>(QString::fromLatin1(name));
+            const QImage image = segment->grab().toImage();
+            const QColor fill = image.pixelColor(image.width() - 3, image.height() / 2);
+            QCOMPARE(fill, segment->isChecked() ? scheme.secondaryContainer : scheme.surface);
+        }
+    }
+
+private:
+    void schemes()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // The scheme of the data row, shown everywhere for the rest of the test.
+    const ColorScheme& themed()
+    {
+        QFETCH(bool, dark);
+        m_theme.reset();
+        m_appearance.setDark(dark);
+        m_theme.emplace(m_appearance);
+        return m_theme->shown();
+    }
+
+    ManualAppearance m_appearance;
+    std::optional<Theme> m_theme;
+};
+
+QTEST_MAIN(SchemeColorsTest)
+#include "scheme_colors_test.moc"
