@@ -4,6 +4,7 @@
 #include "calls/calls_controller.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
+#include "gallery.h"
 #include "l10n/app_localizations.h"
 #include "loading_splash.h"
 #include "platform/preferences.h"
@@ -42,17 +43,10 @@
 #include <QVBoxLayout>
 
 using namespace kestrolan;
+using gallery::save;
+using gallery::settle;
 
 namespace {
-
-void save(QWidget& widget, QSize size, const QDir& folder, const QString& name)
-{
-    widget.resize(size);
-    widget.setAttribute(Qt::WA_DontShowOnScreen);
-    widget.show();
-    QApplication::processEvents();
-    widget.grab().save(folder.filePath(name + QStringLiteral(".png")));
-}
 
 QLabel* heading(const QString& text, int pixels, QWidget* parent)
 {
@@ -175,15 +169,6 @@ void componentSheet(bool dark, const QDir& folder)
     painter.end();
     sheet.save(folder.filePath(
         dark ? QStringLiteral("components_dark.png") : QStringLiteral("components_light.png")));
-}
-
-// Lets animations run to their end before a picture is taken.
-void settle(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // A device API that refuses every device password, for the password dialog's error.
@@ -504,95 +489,6 @@ void piecesScreens(const QString& language, const QString& scheme, const QDir& f
     QLocale::setDefault(QLocale(QStringLiteral("en")));
 }
 
-// The station screen at the sizes stations come in, with 1, 6 and 14 call types.
-void locationScreens(const QDir& folder)
-{
-    // Two of the station's own calls under way and one load waiting here, on a live channel.
-    struct SomeCalls : ApiClient {
-        QCoro::Task<std::vector<Call>> activeCalls() override
-        {
-            const auto call = [](QString id, QString from, QString type, QString name,
-                                  QString color, QString icon, CallStatus status, int minutesAgo) {
-                Call c;
-                c.id = id;
-                c.locationId = from;
-                c.locationName = from == QLatin1String("loc-1") ? QStringLiteral("Press line 1")
-                                                                : QStringLiteral("Paint shop");
-                c.callTypeId = type;
-                c.callTypeName = name;
-                c.callTypeColor = color;
-                c.callTypeIcon = icon;
-                c.priority = 1;
-                c.status = status;
-                c.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(
-                    std::chrono::system_clock::now() - std::chrono::minutes(minutesAgo));
-                return c;
-            };
-            std::vector<Call> calls;
-            calls.push_back(call(QStringLiteral("c1"), QStringLiteral("loc-1"), QStringLiteral("2"),
-                QStringLiteral("Material supply"), QStringLiteral("#0891B2"),
-                QStringLiteral("conveyor_belt"), CallStatus::pending, 2));
-            Call trip = call(QStringLiteral("c2"), QStringLiteral("loc-1"), QStringLiteral("3"),
-                QStringLiteral("Scrap container"), QStringLiteral("#78716C"),
-                QStringLiteral("recycling"), CallStatus::accepted, 6);
-            trip.forkliftName = QStringLiteral("FL-03 Reach truck");
-            calls.push_back(trip);
-            Call load = call(QStringLiteral("c3"), QStringLiteral("loc-9"), QStringLiteral("9"),
-                QStringLiteral("Empty racks"), QStringLiteral("#16A34A"), QStringLiteral("pallet"),
-                CallStatus::completed, 14);
-            load.flow = CallFlow::transport;
-            load.targetLocationId = QStringLiteral("loc-1");
-            load.targetLocationName = QStringLiteral("Press line 1");
-            load.stationStatus = QStringLiteral("waiting");
-            calls.push_back(load);
-            co_return calls;
-        }
-    } api;
-    MemoryPreferences preferences;
-    ServerConfig serverConfig(preferences, folder.path());
-    const QStringList names = { "Empty pallets", "Take full pallet away", "Material supply",
-        "Scrap container", "Waste bin", "Coil change", "Tooling", "Returns", "Cleaning",
-        "Maintenance", "Gas bottles", "Oil barrel", "Documents", "Quality check" };
-    const QStringList colors = { "#2563EB", "#16A34A", "#0891B2", "#78716C", "#6B7280", "#7C3AED" };
-    const QStringList icons = { "pallet", "inventory_2", "conveyor_belt", "recycling", "delete",
-        "precision_manufacturing", "build", "assignment_return", "cleaning_services", "handyman",
-        "propane_tank", "oil_barrel", "description", "science" };
-    for (const int count : { 1, 6, 14 }) {
-        DeviceMe me;
-        me.locationId = QStringLiteral("loc-1");
-        me.locationName = QStringLiteral("Press line 1");
-        for (int i = 0; i < count; ++i) {
-            CallType type;
-            type.id = QString::number(i);
-            type.name = i == 0 && count > 1 ? QStringLiteral("Line stop – urgent") : names[i];
-            type.color
-                = i == 0 && count > 1 ? QStringLiteral("#DC2626") : colors[i % colors.size()];
-            type.icon = icons[i];
-            type.priority = i == 0 && count > 1 ? 10 : 1;
-            if (i == 1) {
-                type.flow = CallFlow::transport;
-                type.targets = { { QStringLiteral("t1"), QStringLiteral("Warehouse inbound") } };
-            }
-            me.callTypes.push_back(type);
-        }
-        auto channel = std::make_unique<Realtime>(QString(), QString());
-        Realtime* realtime = channel.get();
-        CallsController controller(api, std::move(channel), {}, {});
-        controller.start();
-        Q_EMIT realtime->connected(true);
-        for (const QSize size :
-            { QSize(1280, 720), QSize(1920, 1080), QSize(800, 1280), QSize(400, 700) }) {
-            LocationScreen screen(
-                me, &controller, [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
-            save(screen, size, folder,
-                QStringLiteral("location_%1types_%2x%3")
-                    .arg(count)
-                    .arg(size.width())
-                    .arg(size.height()));
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -620,6 +516,6 @@ int main(int argc, char** argv)
         for (const char* language : { "de", "tr" })
             piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
     }
-    locationScreens(folder);
+    gallery::workScreens(folder);
     return 0;
 }

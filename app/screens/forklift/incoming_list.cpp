@@ -4,6 +4,7 @@
 #include "screens/shared/call_age.h"
 #include "screens/shared/call_type_disc.h"
 #include "screens/shared/call_type_look.h"
+#include "screens/shared/filled_button.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 
@@ -31,7 +32,7 @@ ElidedLabel* line(int pixels, QFont::Weight weight, QWidget* parent)
 } // namespace
 
 IncomingCard::IncomingCard(const QString& callId, QWidget* parent)
-    : QFrame(parent)
+    : OutlinedCard(3, parent)
     , m_disc(new CallTypeDisc(this))
     , m_location(line(24, QFont::Normal, this))
     , m_target(line(18, QFont::DemiBold, this))
@@ -47,8 +48,6 @@ IncomingCard::IncomingCard(const QString& callId, QWidget* parent)
     m_detail->setObjectName(QStringLiteral("incomingDetail"));
     m_note->setObjectName(QStringLiteral("incomingNote"));
     m_accept->setObjectName(QStringLiteral("accept_") + callId);
-    m_accept->setFont(pixelFont(m_accept->font(), 20, QFont::Medium));
-    m_accept->setStyleSheet(QStringLiteral("QPushButton { padding: 20px 28px; }"));
     connect(
         m_accept, &QPushButton::clicked, this, [this, callId] { Q_EMIT acceptRequested(callId); });
 
@@ -67,12 +66,7 @@ IncomingCard::IncomingCard(const QString& callId, QWidget* parent)
 void IncomingCard::setCall(const Call& call, int minutes, bool busy)
 {
     const QColor color = parseHex(call.callTypeColor);
-    if (color != m_border) {
-        m_border = color;
-        // ".QFrame" leaves the labels inside, which are frames too, without a border.
-        setStyleSheet(QStringLiteral(".QFrame { border: 3px solid %1; border-radius: 12px; }")
-                          .arg(color.name()));
-    }
+    setOutline(color);
     const std::optional<QString> pictogram = callTypeIcon(call.callTypeIcon);
     m_disc->setVisible(pictogram.has_value());
     m_disc->setLook(color, pictogram);
@@ -83,6 +77,12 @@ void IncomingCard::setCall(const Call& call, int minutes, bool busy)
     m_note->setVisible(call.note.has_value());
     m_note->setText(call.note.value_or(QString()));
     m_accept->setText(texts().accept());
+    FilledLook look = primaryLook(palette());
+    look.radius = 28;
+    look.fontSize = 20;
+    look.paddingX = 28;
+    look.paddingY = 20;
+    setFilledLook(m_accept, look);
     m_accept->setEnabled(!busy);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/models.h"
+#include "screens/shared/outlined_card.h"
 
-#include <QFrame>
 #include <QWidget>
 
 #include <chrono>
@@ -20,7 +20,7 @@ class CallTypeDisc;
 class ElidedLabel;
 
 // One offered call: where to go, what for, how long it has waited, and Accept.
-class IncomingCard : public QFrame {
+class IncomingCard : public OutlinedCard {
     Q_OBJECT
 public:
     explicit IncomingCard(const QString& callId, QWidget* parent = nullptr);
@@ -36,7 +36,6 @@ private:
     ElidedLabel* m_detail;
     ElidedLabel* m_note;
     QPushButton* m_accept;
-    QColor m_border;
 };
 
 // The calls offered to a forklift without a job, each with Accept. A card stays for as long as

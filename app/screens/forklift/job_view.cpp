@@ -138,18 +138,12 @@ void JobView::setJob(const Call& job, bool busy)
     const JobStep step = nextStep(job);
     m_stepAction = step.action;
     m_step->setText(stepText(step.label));
-    const QColor fill = step.green ? green700 : palette().color(QPalette::Highlight);
-    const QColor ink = step.green ? QColor(Qt::white) : palette().color(QPalette::HighlightedText);
-    const QString look = filledButtonStyle({ .background = fill,
-        .text = ink,
-        .radius = 28,
-        .fontSize = 24,
-        .paddingX = 24,
-        .paddingY = 24 });
-    if (look != m_look) {
-        m_look = look;
-        m_step->setStyleSheet(look);
-    }
+    FilledLook look = step.green ? FilledLook { .background = green700 } : primaryLook(palette());
+    look.radius = 28;
+    look.fontSize = 24;
+    look.paddingX = 24;
+    look.paddingY = 24;
+    setFilledLook(m_step, look);
     m_step->setEnabled(!busy);
     m_release->setText(t.release());
     m_release->setVisible(releasable(job));

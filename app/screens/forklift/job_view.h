@@ -37,7 +37,6 @@ private:
     QPushButton* m_release;
     QString m_jobId;
     QString m_stepAction;
-    QString m_look;
 };
 
 } // namespace kestrolan

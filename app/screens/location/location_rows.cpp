@@ -87,7 +87,7 @@ void OpenCallRow::setCall(
 }
 
 WaitingLoadCard::WaitingLoadCard(const QString& callId, QWidget* parent)
-    : QFrame(parent)
+    : OutlinedCard(2, parent)
     , m_from(panelLabel(16, QFont::Medium, this))
     , m_detail(mutedPanelLabel(14, this))
     , m_done(new QPushButton(this))
@@ -122,13 +122,7 @@ WaitingLoadCard::WaitingLoadCard(const QString& callId, QWidget* parent)
 void WaitingLoadCard::setCall(const Call& call, int minutes, bool busy)
 {
     const AppLocalizations& t = texts();
-    const QColor border = parseHex(call.callTypeColor);
-    if (border != m_border) {
-        m_border = border;
-        // ".QFrame" leaves the labels inside, which are frames too, without a border.
-        setStyleSheet(QStringLiteral(".QFrame { border: 2px solid %1; border-radius: 12px; }")
-                          .arg(border.name()));
-    }
+    setOutline(parseHex(call.callTypeColor));
     m_from->setText(t.fromLocation(call.locationName));
     m_detail->setText(call.callTypeName + QStringLiteral(" · ") + t.minutesAgo(minutes));
     m_done->setText(t.stationDone());

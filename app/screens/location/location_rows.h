@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/models.h"
+#include "screens/shared/outlined_card.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QWidget>
 
 #include <optional>
@@ -38,7 +38,7 @@ private:
 
 // A load brought to this station, with "Done, send back" and "Remove". Kept and updated like
 // `OpenCallRow`.
-class WaitingLoadCard : public QFrame {
+class WaitingLoadCard : public OutlinedCard {
     Q_OBJECT
 public:
     explicit WaitingLoadCard(const QString& callId, QWidget* parent = nullptr);
@@ -52,7 +52,6 @@ private:
     QLabel* m_detail;
     QPushButton* m_done;
     QPushButton* m_dismiss;
-    QColor m_border;
 };
 
 // A label for the panel: plain text on up to two lines, in the given size and weight.

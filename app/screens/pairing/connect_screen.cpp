@@ -146,7 +146,9 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
 
     auto* centred = new QWidget;
     auto* centring = new QHBoxLayout(centred);
-    centring->addWidget(column);
+    // The column keeps its own height and stands in the middle; a tall window must not pull
+    // its labels away from their fields.
+    centring->addWidget(column, 0, Qt::AlignVCenter);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("connectScroll"));
     scroll->setWidgetResizable(true);

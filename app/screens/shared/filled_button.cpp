@@ -1,5 +1,7 @@
 #include "screens/shared/filled_button.h"
 
+#include <QPushButton>
+
 namespace kestrolan {
 
 namespace {
@@ -32,6 +34,19 @@ QString filledButtonStyle(const FilledLook& look)
         .arg(look.paddingX)
         .arg(look.background.darker(120).name(), look.background.darker(160).name(),
             rgba(look.background, disabledOpacity), rgba(look.text, 0.7));
+}
+
+FilledLook primaryLook(const QPalette& palette)
+{
+    return { .background = palette.color(QPalette::Highlight),
+        .text = palette.color(QPalette::HighlightedText) };
+}
+
+void setFilledLook(QPushButton* button, const FilledLook& look)
+{
+    const QString style = filledButtonStyle(look);
+    if (button->styleSheet() != style)
+        button->setStyleSheet(style);
 }
 
 } // namespace kestrolan

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
+
+class QPushButton;
 
 namespace kestrolan {
 
@@ -16,8 +19,13 @@ struct FilledLook {
     int paddingY = 18;
 };
 
+// The scheme's primary colour, which a style sheet needs spelled out.
+FilledLook primaryLook(const QPalette& palette);
+
 // The style sheet of such a button: darker while pressed, a ring when focused by keyboard, and
 // faded while disabled, as a busy screen has them.
 QString filledButtonStyle(const FilledLook& look);
+// Gives `button` that look; a look it already has is not set again, which would redraw it.
+void setFilledLook(QPushButton* button, const FilledLook& look);
 
 } // namespace kestrolan
