@@ -53,11 +53,14 @@ public:
         std::chrono::milliseconds step = std::chrono::milliseconds(500));
 
     ManualClock clock;
+    int alerts() const { return m_quiet.alerts; }
 
 private:
+    // Counts the alerts instead of sounding them.
     struct Quiet : KeepAwake, Alert {
         void request() override { }
-        void play() override { }
+        void play() override { ++alerts; }
+        int alerts = 0;
     };
 
     QTemporaryDir m_installDir;

@@ -1,0 +1,74 @@
+#include "calls/calls_controller.h"
+#include "integration/support/client_device.h"
+#include "integration/support/simulator.h"
+#include "l10n/app_localizations.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace kestrolan;
+using namespace kestrolan::test;
+
+class ForkliftFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A call raised at a line reaches the truck with an alert; the driver accepts it and reports
+    // arrival, and the job leaves the truck's screen.
+    void aDriverWorksACallFromOfferToArrival()
+    {
+        Simulator sim;
+        ClientDevice truck(sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-07"));
+        truck.start();
+        QVERIFY(truck.runUntil(
+            [&] {
+                return truck.screen() == "forkliftScreen"
+                    && truck.root().callsController()->connected();
+            },
+            10s));
+        const int alertsBefore = truck.alerts();
+
+        QCOMPARE(sim.control(QStringLiteral("calls"),
+                     R"({"locationId":"loc-press-line-1","callTypeId":"ct-waste"})"),
+            201);
+        std::optional<Call> offered;
+        QVERIFY(truck.runUntil(
+            [&] {
+                for (const Call& call : truck.root().callsController()->calls())
+                    if (call.callTypeId == QLatin1String("ct-waste")
+                        && call.locationId == QLatin1String("loc-press-line-1"))
+                        offered = call;
+                return offered
+                    && truck.find<QWidget>(QStringLiteral("incomingCall_") + offered->id);
+            },
+            10s));
+        QVERIFY(truck.alerts() > alertsBefore);
+
+        truck.click(QStringLiteral("accept_") + offered->id);
+        QVERIFY(truck.runUntil(
+            [&] {
+                const auto* job = truck.find<QWidget>(QStringLiteral("currentJob"));
+                return job && job->isVisible();
+            },
+            10s));
+        QCOMPARE(
+            truck.find<QLabel>(QStringLiteral("jobPlace"))->text(), QStringLiteral("Press line 1"));
+        QCOMPARE(truck.find<QPushButton>(QStringLiteral("jobStep"))->text(), texts().arrived());
+
+        truck.click(QStringLiteral("jobStep"));
+        QVERIFY(truck.runUntil(
+            [&] {
+                for (const Call& call : truck.root().callsController()->calls())
+                    if (call.id == offered->id)
+                        return call.status != CallStatus::accepted
+                            && !truck.find<QPushButton>(QStringLiteral("jobRelease"))->isVisible();
+                return true;
+            },
+            10s));
+        QVERIFY(truck.find<QPushButton>(QStringLiteral("jobStep"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(ForkliftFlowTest)
+#include "forklift_flow_test.moc"
