@@ -1,7 +1,9 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "app_locale.h"
 #include "calls/calls_controller.h"
+#include "cards/card_reader.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
@@ -11,6 +13,7 @@
 #include "screens/about/intro_screen.h"
 #include "screens/about/licenses_page.h"
 #include "screens/location/location_screen.h"
+#include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/device_settings.h"
 #include "screens/pairing/server_dialog.h"
@@ -512,6 +515,43 @@ void locationScreens(const QDir& folder)
     }
 }
 
+// The operator sign-in in both modes, on a wide terminal and an upright tablet.
+void operatorScreens(const QDir& folder)
+{
+    ManualAppearance appearance(false);
+    Theme theme(appearance);
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, folder.path());
+    AppLocale locale(preferences);
+    ApiClient api;
+    CardReader cardReader;
+    DeviceMe me;
+    me.kind = DeviceKind::forklift;
+    me.name = QStringLiteral("Tablet 3");
+    me.forkliftName = QStringLiteral("FL-03 Reach truck");
+    me.operatorRequired = true;
+    for (const QSize size : { QSize(1280, 720), QSize(800, 1280) }) {
+        const QString suffix = size.width() > size.height()
+            ? QString()
+            : QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+        OperatorLoginScreen screen(
+            me, api, []() -> QCoro::Task<> { co_return; }, [] {}, serverConfig, locale, cardReader);
+        screen.findChild<QLineEdit*>(QStringLiteral("cardNoField"))
+            ->setText(QStringLiteral("00673"));
+        // The scroll area fits its page to the viewport a turn after the first layout.
+        screen.setAttribute(Qt::WA_DontShowOnScreen);
+        screen.resize(size);
+        screen.show();
+        settle(50);
+        save(screen, size, folder, QStringLiteral("operator_card") + suffix);
+        screen.findChild<QPushButton*>(QStringLiteral("switchModeButton"))->click();
+        screen.findChild<QLineEdit*>(QStringLiteral("employeeNoField"))
+            ->setText(QStringLiteral("4711"));
+        screen.findChild<QLineEdit*>(QStringLiteral("pinField"))->setText(QStringLiteral("1234"));
+        save(screen, size, folder, QStringLiteral("operator_employee") + suffix);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -538,5 +578,6 @@ int main(int argc, char** argv)
             piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
     }
     locationScreens(folder);
+    operatorScreens(folder);
     return 0;
 }
