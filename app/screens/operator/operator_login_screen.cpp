@@ -242,11 +242,6 @@ QCoro::Task<> OperatorLoginScreen::_submit()
         co_return;
     if (failure) {
         showError(this, failure);
-        m_cardNo->clear();
-        m_pin->clear();
-        // The next card can be read at once, without a touch.
-        if (m_cardMode)
-            m_cardNo->setFocus(Qt::OtherFocusReason);
     } else {
         // The root re-reads the record and replaces this screen, perhaps before the call
         // returns: the action is copied out of the screen first.
@@ -255,6 +250,12 @@ QCoro::Task<> OperatorLoginScreen::_submit()
         if (!self)
             co_return;
     }
+    // Refused or used, the number is done with: the next card a reader types must not be
+    // appended to it, and can be read at once, without a touch.
+    m_cardNo->clear();
+    m_pin->clear();
+    if (m_cardMode)
+        m_cardNo->setFocus(Qt::OtherFocusReason);
     setBusy(false);
 }
 

@@ -1,6 +1,7 @@
 #include "api/errors.h"
 #include "app_locale.h"
 #include "cards/card_reader.h"
+#include "l10n/app_localizations.h"
 #include "platform/preferences.h"
 #include "screens/operator/operator_login_screen.h"
 #include "screens/shared/busy_button.h"
@@ -8,6 +9,7 @@
 #include "support/fake_api.h"
 #include "support/fake_tag_reader.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -141,6 +143,10 @@ private Q_SLOTS:
         QVERIFY(!f.api.logins[0].employeeNo);
         QTRY_COMPARE(f.signedIn, 1);
         QVERIFY(!f.screen->busy());
+        // Should the screen stay (the record not yet naming the driver), the next card
+        // starts in an empty field.
+        QVERIFY(f.cardNo()->text().isEmpty());
+        QCOMPARE(f.focused(), f.cardNo());
     }
 
     void refusalEmptiesTheFieldForTheNextCard()
@@ -272,6 +278,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.screen->busy());
         QVERIFY(f.signIn()->isEnabled());
         QCOMPARE(f.signedIn, 1);
+    }
+
+    void followsALanguageChange()
+    {
+        Fixture f;
+        f.switchMode()->click();
+        QLocale::setDefault(QLocale(QStringLiteral("de")));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(f.screen, &change);
+        const AppLocalizations& german = texts();
+        QLocale::setDefault(QLocale(QLocale::English));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("signInTitle"))->text(), german.signIn());
+        QCOMPARE(f.switchMode()->text(), german.useCard());
+        QCOMPARE(
+            f.find<QToolButton>(QStringLiteral("settingsButton"))->toolTip(), german.settings());
+        QVERIFY(german.useCard() != QStringLiteral("Sign in with card"));
     }
 
     void noScanButtonOnTheDesktop()
