@@ -16,6 +16,7 @@
 #include "screens/about/intro_screen.h"
 #include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_screen.h"
+#include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/server_dialog.h"
 #include "screens/shared/placeholder_screen.h"
@@ -76,6 +77,8 @@ Root::~Root()
     // Ends every wait of the root's coroutines; they see the root closing and stop.
     m_closing = true;
     Q_EMIT closing();
+    // The screen goes before the members it was handed (the card reader).
+    delete m_screen;
     disposeController(m_callsController);
 }
 
@@ -534,7 +537,10 @@ QWidget* Root::makeScreen(ScreenChoice::Kind kind)
             [this]() { detach(_settings(), lcSession(), "the device settings"); },
             [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
     case ScreenChoice::Kind::operatorLogin:
-        return new PlaceholderScreen(QStringLiteral("operatorLoginScreen"), this);
+        return new OperatorLoginScreen(
+            *m_me, api(), [this]() { return _refreshMe(); },
+            [this]() { detach(_settings(), lcSession(), "the device settings"); },
+            m_services.serverConfig, m_services.appLocale, m_cardReader, this);
     case ScreenChoice::Kind::forklift:
         return new ForkliftScreen(
             *m_me, m_callsController,

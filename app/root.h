@@ -2,6 +2,7 @@
 
 #include "api/models.h"
 #include "intro.h"
+#include "nfc/card_reader.h"
 #include "screens/pairing/device_settings.h"
 #include "session.h"
 
@@ -153,6 +154,8 @@ private:
     bool m_precached = false;
     std::optional<DeviceMe> m_me;
     CallsController* m_callsController = nullptr;
+    // Outlives the sign-in screens that read cards with it.
+    CardReader m_cardReader;
     QStackedLayout* m_stack;
     QWidget* m_screen = nullptr;
     ScreenChoice m_shown;

@@ -3,7 +3,9 @@
 #include "integration/support/simulator.h"
 #include "l10n/app_localizations.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +69,33 @@ private Q_SLOTS:
             },
             10s));
         QVERIFY(truck.find<QPushButton>(QStringLiteral("jobStep"))->isEnabled());
+    }
+
+    // A truck that needs a signed-in driver: a keyboard-style reader types the card number and
+    // Enter into the focused field, the truck's screen follows, and signing out brings the
+    // sign-in back.
+    void aCardReaderSignsTheDriverInAndTheChipSignsOut()
+    {
+        Simulator sim;
+        ClientDevice truck(sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-01"));
+        truck.start();
+        QVERIFY(truck.runUntil([&] { return truck.screen() == "operatorLoginScreen"; }, 10s));
+        auto* field = truck.find<QLineEdit>(QStringLiteral("cardNoField"));
+        QVERIFY(truck.runUntil([&] { return QApplication::focusWidget() == field; }, 2s));
+
+        // A card the facility does not know is refused; the next one is read at once.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9999999999"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(truck.runUntil(
+            [&] { return field->text().isEmpty() && QApplication::focusWidget() == field; }, 5s));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2083234308"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(truck.runUntil([&] { return truck.screen() == "forkliftScreen"; }, 10s));
+        QCOMPARE(truck.find<QLabel>(QStringLiteral("operatorName"))->text(),
+            QString::fromUtf8("Ayşe Demir"));
+
+        truck.click(QStringLiteral("signOutButton"));
+        QVERIFY(truck.runUntil([&] { return truck.screen() == "operatorLoginScreen"; }, 10s));
     }
 };
 

@@ -98,8 +98,9 @@ QCoro::Task<Call> FakeApi::stationAction(QString callId, bool finish)
 }
 
 QCoro::Task<Operator> FakeApi::operatorLogin(
-    std::optional<QString>, std::optional<QString>, std::optional<QString>)
+    std::optional<QString> cardNo, std::optional<QString> employeeNo, std::optional<QString> pin)
 {
+    logins.append({ cardNo, employeeNo, pin });
     co_await answer(QStringLiteral("operatorLogin"));
     co_return Operator {};
 }

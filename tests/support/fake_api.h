@@ -34,6 +34,9 @@ public:
         Assignment assignment;
         QString name, password;
     };
+    struct Login {
+        std::optional<QString> cardNo, employeeNo, pin;
+    };
 
     // Replies. `me` answers with the first of `meReplies`, the last one again and again; with
     // none it fails as if the server were unreachable.
@@ -48,6 +51,7 @@ public:
     std::vector<Created> created;
     QList<Connect> connects;
     QList<Update> updates;
+    QList<Login> logins;
     // "callId:action" for act, "callId:finish" or "callId:dismiss" for station actions.
     QStringList actions;
     // The facility code and password of each `connectOptions`, the password of each `settings`.

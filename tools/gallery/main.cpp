@@ -1,6 +1,7 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "app_locale.h"
 #include "calls/calls_controller.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"

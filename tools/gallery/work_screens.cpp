@@ -3,10 +3,12 @@
 #include "app_locale.h"
 #include "calls/calls_controller.h"
 #include "gallery.h"
+#include "nfc/card_reader.h"
 #include "platform/preferences.h"
 #include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_dialogs.h"
 #include "screens/location/location_screen.h"
+#include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
 #include "screens/shared/call_type_look.h"
 #include "server/server_config.h"
@@ -15,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 
 #include <memory>
 
@@ -239,6 +242,42 @@ void connectScreens(const QDir& folder)
     }
 }
 
+// The operator sign-in in both modes, on a wide terminal and an upright tablet.
+void operatorScreens(const QDir& folder)
+{
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, folder.path());
+    AppLocale locale(preferences);
+    ApiClient api;
+    CardReader cardReader;
+    DeviceMe me;
+    me.kind = DeviceKind::forklift;
+    me.name = QStringLiteral("Tablet 3");
+    me.forkliftName = QStringLiteral("FL-03 Reach truck");
+    me.operatorRequired = true;
+    for (const QSize size : { QSize(1280, 720), QSize(800, 1280) }) {
+        const QString suffix = size.width() > size.height()
+            ? QString()
+            : QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+        OperatorLoginScreen screen(
+            me, api, []() -> QCoro::Task<> { co_return; }, [] {}, serverConfig, &locale,
+            cardReader);
+        screen.findChild<QLineEdit*>(QStringLiteral("cardNoField"))
+            ->setText(QStringLiteral("00673"));
+        // The scroll area fits its page to the viewport a turn after the first layout.
+        screen.setAttribute(Qt::WA_DontShowOnScreen);
+        screen.resize(size);
+        screen.show();
+        settle(50);
+        save(screen, size, folder, QStringLiteral("operator_card") + suffix);
+        screen.findChild<QPushButton*>(QStringLiteral("switchModeButton"))->click();
+        screen.findChild<QLineEdit*>(QStringLiteral("employeeNoField"))
+            ->setText(QStringLiteral("4711"));
+        screen.findChild<QLineEdit*>(QStringLiteral("pinField"))->setText(QStringLiteral("1234"));
+        save(screen, size, folder, QStringLiteral("operator_employee") + suffix);
+    }
+}
+
 } // namespace
 
 void workScreens(const QDir& folder)
@@ -251,6 +290,7 @@ void workScreens(const QDir& folder)
         locationDialogs(QStringLiteral("light"), folder);
         forkliftScreens(QStringLiteral("light"), folder);
         connectScreens(folder);
+        operatorScreens(folder);
     }
     ManualAppearance appearance(true);
     Theme theme(appearance);
