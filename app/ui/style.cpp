@@ -95,6 +95,10 @@ int MaterialStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
         return 0;
     case SH_ScrollBar_LeftClickAbsolutePosition:
         return 1;
+    case SH_LineEdit_PasswordCharacter:
+        // A hidden field shows a bullet for each character, as the sign-in and pairing texts
+        // describe it, not Fusion's large black circle.
+        return 0x2022;
     default:
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
