@@ -50,8 +50,9 @@ private Q_SLOTS:
         truck.click(QStringLiteral("accept_") + offered->id);
         QVERIFY(truck.runUntil(
             [&] {
-                const auto* job = truck.find<QWidget>(QStringLiteral("currentJob"));
-                return job && job->isVisible();
+                // The step is enabled once the accept's own refresh has ended.
+                const auto* step = truck.find<QPushButton>(QStringLiteral("jobStep"));
+                return step && step->isVisible() && step->isEnabled();
             },
             10s));
         QCOMPARE(
