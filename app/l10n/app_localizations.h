@@ -153,6 +153,8 @@ public:
     virtual QString minutesAgo(int minutes) const = 0;
     virtual QString pickupAt(const QString& location) const = 0;
     virtual QString deliverTo(const QString& location) const = 0;
+    // How many calls wait for a forklift, on the current job's screen.
+    virtual QString callsWaiting(int count) const = 0;
     virtual QString boardSeconds(int seconds) const = 0;
     virtual QString boardDuration(int minutes, int seconds) const = 0;
     virtual QString boardMinutes(int minutes) const = 0;
@@ -173,6 +175,7 @@ public:
     QString minutesAgo(int minutes) const override;                                                \
     QString pickupAt(const QString& location) const override;                                      \
     QString deliverTo(const QString& location) const override;                                     \
+    QString callsWaiting(int count) const override;                                                \
     QString boardSeconds(int seconds) const override;                                              \
     QString boardDuration(int minutes, int seconds) const override;                                \
     QString boardMinutes(int minutes) const override;                                              \

@@ -201,6 +201,15 @@ QString AppLocalizationsDe::deliverTo(const QString& location) const
     return QStringLiteral("Liefern an: ") + location;
 }
 
+QString AppLocalizationsDe::callsWaiting(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("Keine weiteren Rufe offen");
+    if (count == 1)
+        return QStringLiteral("1 Ruf wartet");
+    return QStringLiteral("%1 Rufe warten").arg(count);
+}
+
 QString AppLocalizationsDe::boardSeconds(int seconds) const
 {
     return QString::number(seconds) + QStringLiteral(" s");

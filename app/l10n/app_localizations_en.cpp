@@ -196,6 +196,15 @@ QString AppLocalizationsEn::deliverTo(const QString& location) const
     return QStringLiteral("Deliver to: ") + location;
 }
 
+QString AppLocalizationsEn::callsWaiting(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("No other calls waiting");
+    if (count == 1)
+        return QStringLiteral("1 call waiting");
+    return QStringLiteral("%1 calls waiting").arg(count);
+}
+
 QString AppLocalizationsEn::boardSeconds(int seconds) const
 {
     return QString::number(seconds) + QStringLiteral(" s");

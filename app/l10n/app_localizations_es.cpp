@@ -200,6 +200,15 @@ QString AppLocalizationsEs::deliverTo(const QString& location) const
     return QStringLiteral("Entregar en: ") + location;
 }
 
+QString AppLocalizationsEs::callsWaiting(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("No hay más llamadas en espera");
+    if (count == 1)
+        return QStringLiteral("1 llamada en espera");
+    return QStringLiteral("%1 llamadas en espera").arg(count);
+}
+
 QString AppLocalizationsEs::boardSeconds(int seconds) const
 {
     return QString::number(seconds) + QStringLiteral(" s");

@@ -201,6 +201,15 @@ QString AppLocalizationsFr::deliverTo(const QString& location) const
     return QStringLiteral("Livrer à : ") + location;
 }
 
+QString AppLocalizationsFr::callsWaiting(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("Aucun autre appel en attente");
+    if (count == 1)
+        return QStringLiteral("1 appel en attente");
+    return QStringLiteral("%1 appels en attente").arg(count);
+}
+
 QString AppLocalizationsFr::boardSeconds(int seconds) const
 {
     return QString::number(seconds) + QStringLiteral(" s");

@@ -194,6 +194,15 @@ QString AppLocalizationsTr::deliverTo(const QString& location) const
     return QStringLiteral("Götür: ") + location;
 }
 
+QString AppLocalizationsTr::callsWaiting(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("Bekleyen başka çağrı yok");
+    if (count == 1)
+        return QStringLiteral("1 çağrı bekliyor");
+    return QStringLiteral("%1 çağrı bekliyor").arg(count);
+}
+
 QString AppLocalizationsTr::boardSeconds(int seconds) const
 {
     return QString::number(seconds) + QStringLiteral(" sn");

@@ -13,6 +13,22 @@ using namespace std::chrono_literals;
 using namespace kestrolan;
 using namespace kestrolan::test;
 
+namespace {
+
+// Both trucks' clocks move, in steps, while real time passes for the network.
+bool runBoth(ClientDevice& a, ClientDevice& b, const std::function<bool()>& done,
+    std::chrono::milliseconds limit)
+{
+    for (auto waited = 0ms; waited < limit; waited += 500ms) {
+        if (a.runUntil(done, 500ms))
+            return true;
+        b.clock.advance(500ms);
+    }
+    return done();
+}
+
+} // namespace
+
 class ForkliftFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -70,6 +86,72 @@ private Q_SLOTS:
             },
             10s));
         QVERIFY(truck.find<QPushButton>(QStringLiteral("jobStep"))->isEnabled());
+    }
+
+    // Two trucks see the same transport; the first to accept takes it, the other is told so and
+    // the call leaves its list; the first picks the load up and drops it off.
+    void twoTrucksOneTransport()
+    {
+        Simulator sim;
+        ClientDevice first(sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-07"));
+        ClientDevice second(sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-08"));
+        first.start();
+        second.start();
+        const auto ready = [](ClientDevice& truck) {
+            return truck.screen() == "forkliftScreen"
+                && truck.root().callsController()->connected();
+        };
+        QVERIFY(runBoth(
+            first, second, [&] { return ready(first) && ready(second); }, 10s));
+
+        QCOMPARE(sim.control(QStringLiteral("calls"),
+                     R"({"locationId":"loc-press-line-1","callTypeId":"ct-full-pallet",)"
+                     R"("targetLocationId":"loc-warehouse-inbound"})"),
+            201);
+        QString id;
+        QVERIFY(runBoth(
+            first, second,
+            [&] {
+                for (const Call& call : first.root().callsController()->calls())
+                    if (call.callTypeId == QLatin1String("ct-full-pallet")
+                        && call.status == CallStatus::pending)
+                        id = call.id;
+                const QString card = QStringLiteral("incomingCall_") + id;
+                return !id.isEmpty() && first.find<QWidget>(card) && second.find<QWidget>(card);
+            },
+            10s));
+
+        first.click(QStringLiteral("accept_") + id);
+        second.click(QStringLiteral("accept_") + id);
+        QVERIFY(runBoth(
+            second, first,
+            [&] {
+                const auto* notice = second.find<QLabel>(QStringLiteral("notice"));
+                return notice && notice->isVisible()
+                    && notice->text() == texts().errCALL_ALREADY_TAKEN()
+                    && !second.find<QWidget>(QStringLiteral("incomingCall_") + id);
+            },
+            10s));
+
+        const auto step = [&](const QString& text) {
+            return first.runUntil(
+                [&] {
+                    const auto* button = first.find<QPushButton>(QStringLiteral("jobStep"));
+                    return button && button->isVisible() && button->isEnabled()
+                        && button->text() == text;
+                },
+                10s);
+        };
+        QVERIFY(step(texts().pickedUp()));
+        QCOMPARE(first.find<QLabel>(QStringLiteral("jobDelivery"))->text(),
+            texts().deliverTo(QStringLiteral("Warehouse inbound")));
+        first.click(QStringLiteral("jobStep"));
+        QVERIFY(step(texts().droppedOff()));
+        QVERIFY(first.find<QLabel>(QStringLiteral("jobPickup"))->font().strikeOut());
+        QVERIFY(!first.find<QPushButton>(QStringLiteral("jobRelease"))->isVisible());
+        first.click(QStringLiteral("jobStep"));
+        QVERIFY(first.runUntil(
+            [&] { return !first.find<QWidget>(QStringLiteral("currentJob"))->isVisible(); }, 10s));
     }
 
     // A truck that needs a signed-in driver: a keyboard-style reader types the card number and

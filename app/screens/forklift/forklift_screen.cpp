@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrolan {
 
 namespace {
@@ -114,7 +116,9 @@ void ForkliftScreen::redraw()
     m_banner->setConnected(!m_controller || m_controller->connected());
     const bool busy = m_busyCall.has_value();
     if (const std::optional<Call> job = currentJob(calls)) {
-        m_job->setJob(*job, busy);
+        const auto waiting = std::count_if(calls.begin(), calls.end(),
+            [](const Call& call) { return call.status == CallStatus::pending; });
+        m_job->setJob(*job, int(waiting), busy);
         m_pages->setCurrentWidget(m_job);
     } else if (calls.empty()) {
         m_empty->setText(texts().noIncomingCalls());

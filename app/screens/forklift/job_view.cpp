@@ -64,6 +64,7 @@ JobView::JobView(QWidget* parent)
     , m_pickup(line(displaySmall, QFont::Normal, this))
     , m_delivery(line(titleLarge, QFont::Normal, this))
     , m_note(line(16, QFont::Normal, this))
+    , m_waiting(new QLabel(this))
     , m_step(new QPushButton(this))
     , m_release(new QPushButton(this))
 {
@@ -74,6 +75,8 @@ JobView::JobView(QWidget* parent)
     m_pickup->setObjectName(QStringLiteral("jobPickup"));
     m_delivery->setObjectName(QStringLiteral("jobDelivery"));
     m_note->setObjectName(QStringLiteral("jobNote"));
+    m_waiting->setObjectName(QStringLiteral("callsWaiting"));
+    m_waiting->setFont(pixelFont(m_waiting->font(), 16, QFont::Medium));
     m_step->setObjectName(QStringLiteral("jobStep"));
     m_release->setObjectName(QStringLiteral("jobRelease"));
     m_release->setProperty("variant", QStringLiteral("outlined"));
@@ -101,12 +104,15 @@ JobView::JobView(QWidget* parent)
     layout->addWidget(m_delivery);
     layout->addWidget(m_note);
     layout->addStretch(1);
+    // Whether to hurry back for more, at a glance after the job.
+    layout->addWidget(m_waiting);
+    layout->addSpacing(8);
     layout->addWidget(m_step);
     layout->addSpacing(12);
     layout->addWidget(m_release);
 }
 
-void JobView::setJob(const Call& job, bool busy)
+void JobView::setJob(const Call& job, int waiting, bool busy)
 {
     const AppLocalizations& t = texts();
     m_jobId = job.id;
@@ -134,6 +140,8 @@ void JobView::setJob(const Call& job, bool busy)
     setStage(m_delivery, loaded, false);
     m_note->setVisible(job.note.has_value());
     m_note->setText(job.note.value_or(QString()));
+
+    m_waiting->setText(t.callsWaiting(waiting));
 
     const JobStep step = nextStep(job);
     m_stepAction = step.action;

@@ -18,8 +18,8 @@ class JobView : public QWidget {
     Q_OBJECT
 public:
     explicit JobView(QWidget* parent = nullptr);
-    // Both buttons are disabled while `busy`.
-    void setJob(const Call& job, bool busy);
+    // Both buttons are disabled while `busy`; `waiting` calls wait for a forklift meanwhile.
+    void setJob(const Call& job, int waiting, bool busy);
     const QString& jobId() const { return m_jobId; }
 
 Q_SIGNALS:
@@ -33,6 +33,7 @@ private:
     ElidedLabel* m_pickup;
     ElidedLabel* m_delivery;
     ElidedLabel* m_note;
+    QLabel* m_waiting;
     QPushButton* m_step;
     QPushButton* m_release;
     QString m_jobId;

@@ -139,6 +139,7 @@ private Q_SLOTS:
             QVERIFY(widget(loaded ? "jobDelivery" : "jobPickup")->font().pixelSize()
                 > widget(loaded ? "jobPickup" : "jobDelivery")->font().pixelSize());
         }
+        QCOMPARE(textOf("callsWaiting"), QStringLiteral("1 call waiting"));
         QCOMPARE(button("jobStep")->text(), step);
         QCOMPARE(button("jobRelease")->isVisible(), release);
 

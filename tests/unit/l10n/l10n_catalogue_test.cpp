@@ -111,6 +111,16 @@ private Q_SLOTS:
             [](const AppLocalizations& l) { return l.deliverTo(QStringLiteral("Dock 3")); },
             { "Liefern an: Dock 3", "Deliver to: Dock 3", "Entregar en: Dock 3",
                 "Livrer à : Dock 3", "Götür: Dock 3" });
+        addRows("callsWaiting(0)", [](const AppLocalizations& l) { return l.callsWaiting(0); },
+            { "Keine weiteren Rufe offen", "No other calls waiting",
+                "No hay más llamadas en espera", "Aucun autre appel en attente",
+                "Bekleyen başka çağrı yok" });
+        addRows("callsWaiting(1)", [](const AppLocalizations& l) { return l.callsWaiting(1); },
+            { "1 Ruf wartet", "1 call waiting", "1 llamada en espera", "1 appel en attente",
+                "1 çağrı bekliyor" });
+        addRows("callsWaiting(3)", [](const AppLocalizations& l) { return l.callsWaiting(3); },
+            { "3 Rufe warten", "3 calls waiting", "3 llamadas en espera", "3 appels en attente",
+                "3 çağrı bekliyor" });
         addRows("boardSeconds(42)", [](const AppLocalizations& l) { return l.boardSeconds(42); },
             { "42 s", "42 s", "42 s", "42 s", "42 sn" });
         addRows("boardDuration(5, 7)",
