@@ -121,26 +121,36 @@ private Q_SLOTS:
             },
             10s));
 
+        // The second truck's list lags behind: its tap comes after the first truck's accept.
+        QCOMPARE(sim.control(QStringLiteral("faults"),
+                     R"({"path":"/v1/device/calls/active","headDelayMs":3000,"count":4})"),
+            200);
         first.click(QStringLiteral("accept_") + id);
+        QTest::qWait(1000);
         second.click(QStringLiteral("accept_") + id);
         QVERIFY(runBoth(
             second, first,
             [&] {
                 const auto* notice = second.find<QLabel>(QStringLiteral("notice"));
                 return notice && notice->isVisible()
-                    && notice->text() == texts().errCALL_ALREADY_TAKEN()
-                    && !second.find<QWidget>(QStringLiteral("incomingCall_") + id);
+                    && notice->text() == texts().errCALL_ALREADY_TAKEN();
             },
             10s));
+        // The refresh after the refusal comes once the lagging list arrives, in real time.
+        const auto cardShown = [&] {
+            const auto* card = second.find<QWidget>(QStringLiteral("incomingCall_") + id);
+            return card && card->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!cardShown(), 15000);
 
         const auto step = [&](const QString& text) {
-            return first.runUntil(
+            return QTest::qWaitFor(
                 [&] {
                     const auto* button = first.find<QPushButton>(QStringLiteral("jobStep"));
                     return button && button->isVisible() && button->isEnabled()
                         && button->text() == text;
                 },
-                10s);
+                15000);
         };
         QVERIFY(step(texts().pickedUp()));
         QCOMPARE(first.find<QLabel>(QStringLiteral("jobDelivery"))->text(),

@@ -115,12 +115,15 @@ void ForkliftScreen::redraw()
     const std::vector<Call>& calls = m_controller ? m_controller->calls() : none;
     m_banner->setConnected(!m_controller || m_controller->connected());
     const bool busy = m_busyCall.has_value();
+    // Cards of a list not shown would only go stale.
     if (const std::optional<Call> job = currentJob(calls)) {
+        m_incoming->setCalls({}, busy, m_clock.now());
         const auto waiting = std::count_if(calls.begin(), calls.end(),
             [](const Call& call) { return call.status == CallStatus::pending; });
         m_job->setJob(*job, int(waiting), busy);
         m_pages->setCurrentWidget(m_job);
     } else if (calls.empty()) {
+        m_incoming->setCalls({}, busy, m_clock.now());
         m_empty->setText(texts().noIncomingCalls());
         m_pages->setCurrentWidget(m_empty);
     } else {
