@@ -256,4 +256,15 @@ QCoro::Task<> ApiClient::disconnect()
     co_await send("DELETE", QStringLiteral("/v1/device"), std::nullopt);
 }
 
+QCoro::Task<BoardData> ApiClient::board()
+{
+    const auto value = co_await send("GET", QStringLiteral("/v1/device/board"), std::nullopt);
+    co_return BoardData::fromJson(replyObject(value));
+}
+
+QString ApiClient::boardImageUrl(const QString& version) const
+{
+    return m_baseUrl + QStringLiteral("/v1/device/board/image?v=") + segment(version);
+}
+
 } // namespace kestrolan

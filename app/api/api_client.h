@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/models.h"
+#include "board/board_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -54,6 +55,12 @@ public:
     virtual QCoro::Task<SetupOptions> settings(QString password);
     virtual QCoro::Task<> updateAssignment(Assignment assignment, QString name, QString password);
     virtual QCoro::Task<> disconnect();
+    //! The board snapshot of the whole facility.
+    virtual QCoro::Task<BoardData> board();
+    //! The address of the plan's background image in `version`. It carries no credential: the
+    //! image is fetched with the same `authorization` header as every request. The version is
+    //! percent-encoded, so that no version can end the query or add to it.
+    QString boardImageUrl(const QString& version) const;
 
     // QObject's own connect and disconnect stay reachable next to the operations above.
     using QObject::connect;

@@ -30,6 +30,22 @@ const nlohmann::json& require(const nlohmann::json& object, const char* key)
     return *value;
 }
 
+int integer(const nlohmann::json& value, const char* key)
+{
+    // A number written with a fraction ("5.0") is not an integer, even when its value is whole.
+    if (!value.is_number_integer())
+        fail(key, "an integer");
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+            fail(key, "an integer in range");
+        return int(value.get<std::uint64_t>());
+    }
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        fail(key, "an integer in range");
+    return int(number);
+}
+
 } // namespace
 
 QString text(const nlohmann::json& string)
@@ -64,19 +80,23 @@ std::optional<QString> optionalText(const nlohmann::json& object, const char* ke
 
 int requiredInt(const nlohmann::json& object, const char* key)
 {
+    return integer(require(object, key), key);
+}
+
+std::optional<int> optionalInt(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    return integer(*value, key);
+}
+
+double requiredNumber(const nlohmann::json& object, const char* key)
+{
     const nlohmann::json& value = require(object, key);
-    // A number written with a fraction ("5.0") is not an integer, even when its value is whole.
-    if (!value.is_number_integer())
-        fail(key, "an integer");
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-            fail(key, "an integer in range");
-        return int(value.get<std::uint64_t>());
-    }
-    const std::int64_t number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        fail(key, "an integer in range");
-    return int(number);
+    if (!value.is_number())
+        fail(key, "a number");
+    return value.get<double>();
 }
 
 std::optional<bool> optionalBool(const nlohmann::json& object, const char* key)

@@ -14,6 +14,9 @@ const nlohmann::json& object(const nlohmann::json& value, const char* what);
 QString requiredText(const nlohmann::json& object, const char* key);
 std::optional<QString> optionalText(const nlohmann::json& object, const char* key);
 int requiredInt(const nlohmann::json& object, const char* key);
+std::optional<int> optionalInt(const nlohmann::json& object, const char* key);
+//! A whole number or one with a fraction.
+double requiredNumber(const nlohmann::json& object, const char* key);
 std::optional<bool> optionalBool(const nlohmann::json& object, const char* key);
 const nlohmann::json& requiredObject(const nlohmann::json& object, const char* key);
 const nlohmann::json* optionalObject(const nlohmann::json& object, const char* key);

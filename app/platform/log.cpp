@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(lcApi, "kestrolan.api", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcRealtime, "kestrolan.realtime", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcSession, "kestrolan.session", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcCalls, "kestrolan.calls", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcBoard, "kestrolan.board", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcUi, "kestrolan.ui", QtInfoMsg)
 
 QString describeFailure(const std::exception_ptr& failure)

@@ -14,6 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcApi)
 Q_DECLARE_LOGGING_CATEGORY(lcRealtime)
 Q_DECLARE_LOGGING_CATEGORY(lcSession)
 Q_DECLARE_LOGGING_CATEGORY(lcCalls)
+Q_DECLARE_LOGGING_CATEGORY(lcBoard)
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 // A failure's kind and what it says about itself, for a warning: the type of error and its

@@ -143,4 +143,11 @@ QCoro::Task<> FakeApi::disconnect()
     co_await answer(QStringLiteral("disconnect"));
 }
 
+QCoro::Task<BoardData> FakeApi::board()
+{
+    co_await answer(QStringLiteral("board"));
+    BoardData data = boardData;
+    co_return data;
+}
+
 } // namespace kestrolan::test

@@ -43,6 +43,7 @@ public:
     std::deque<std::function<DeviceMe()>> meReplies;
     std::vector<Call> active;
     SetupOptions options;
+    BoardData boardData;
     // What `connect` answers: the new device token.
     QString pairingToken = QStringLiteral("token-1");
 
@@ -83,6 +84,7 @@ public:
     QCoro::Task<SetupOptions> settings(QString password) override;
     QCoro::Task<> updateAssignment(Assignment assignment, QString name, QString password) override;
     QCoro::Task<> disconnect() override;
+    QCoro::Task<BoardData> board() override;
 
     using ApiClient::connect;
     using ApiClient::disconnect;

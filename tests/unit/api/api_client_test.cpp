@@ -20,6 +20,9 @@ namespace {
 const QByteArray callJson = R"({"id":"c1","locationId":"l1","locationName":"Dock 1",
     "callTypeId":"t1","callTypeName":"Pallet","callTypeColor":"FF9800","priority":10,
     "status":"pending","createdAt":"2026-12-15T08:00:00Z"})";
+const QByteArray boardJson = R"({"plan":{"widthM":40,"heightM":20.5,"shapes":[],
+    "locations":[]},"today":{"completed":3},"project":{"name":"Plant"},"calls":[],
+    "lateAfterMinutes":10})";
 const QByteArray optionsJson = R"({"project":{"name":"Plant"},"locations":[],"forklifts":[]})";
 
 template <typename Make> Operation op(Make make)
@@ -130,6 +133,9 @@ private Q_SLOTS:
         QTest::newRow("disconnect")
             << op([](ApiClient& a) { return a.disconnect(); }) << QByteArray()
             << QByteArray("DELETE") << QByteArray("/api/v1/device") << QByteArray();
+        QTest::newRow("board") << op([](ApiClient& a) { return a.board(); }) << boardJson
+                               << QByteArray("GET") << QByteArray("/api/v1/device/board")
+                               << QByteArray();
     }
 
     void requestFraming()
@@ -283,6 +289,50 @@ private Q_SLOTS:
         else
             QVERIFY(outcome.errorAs<RecordError>());
         QVERIFY(!outcome.errorAs<ApiException>());
+    }
+
+    // A snapshot that breaks its format fails as a record, never as a refusal.
+    void malformedBoardReplies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("an array") << QByteArray("[]");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("without the late threshold")
+            << QByteArray(boardJson).replace("lateAfterMinutes", "lateAfter");
+        QTest::newRow("width as text") << QByteArray(boardJson).replace("40", R"("40")");
+    }
+    void malformedBoardReplies()
+    {
+        QFETCH(QByteArray, body);
+        ScriptedHttpServer server;
+        server.enqueue(json(200, body));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+
+        const auto outcome = await(api.board());
+
+        QVERIFY(outcome.errorAs<RecordError>());
+    }
+
+    // The image is fetched with the authorization header, so its address never carries the
+    // token; a version cannot add to the query or end it.
+    void boardImageUrl_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "v7-2.a_b~c"
+                               << "https://host:8443/api/v1/device/board/image?v=v7-2.a_b~c";
+        QTest::newRow("hostile")
+            << "1&token=x#y z"
+            << "https://host:8443/api/v1/device/board/image?v=1%26token%3Dx%23y%20z";
+    }
+    void boardImageUrl()
+    {
+        QFETCH(QString, version);
+        ApiClient api;
+        api.setBaseUrl(QStringLiteral("https://host:8443/api"));
+        api.setToken(QStringLiteral("tok-1"));
+        QTEST(api.boardImageUrl(version), "expected");
     }
 
     void anyJsonValueIsAcceptedWhereNothingIsRead()
