@@ -203,6 +203,10 @@ void forkliftScreens(const QString& scheme, const QDir& folder)
         QStringLiteral("precision_manufacturing"), CallStatus::pending, 12));
     std::vector<Call> holding = offered;
     holding[0].status = CallStatus::accepted;
+    std::vector<Call> loaded = offered;
+    loaded[0].status = CallStatus::arrived;
+    std::vector<Call> simple = offered;
+    simple[1].status = CallStatus::accepted;
 
     MemoryPreferences preferences;
     ServerConfig serverConfig(preferences, folder.path());
@@ -213,10 +217,12 @@ void forkliftScreens(const QString& scheme, const QDir& folder)
     me.operator_
         = Operator { QStringLiteral("o1"), QStringLiteral("Dana Weber"), QStringLiteral("4711") };
     for (const auto& [calls, name] : { std::pair(offered, QStringLiteral("forklift_incoming")),
-             std::pair(holding, QStringLiteral("forklift_job")) }) {
+             std::pair(holding, QStringLiteral("forklift_job")),
+             std::pair(loaded, QStringLiteral("forklift_job_loaded")),
+             std::pair(simple, QStringLiteral("forklift_job_simple")) }) {
         FixedCalls api(calls);
         const std::unique_ptr<CallsController> controller = liveController(api);
-        for (const QSize size : { landscape, portrait }) {
+        for (const QSize size : { landscape, portrait, QSize(1920, 1080) }) {
             ForkliftScreen screen(
                 me, controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
             save(screen, size, folder, sized(name + QLatin1Char('_') + scheme, size));
@@ -255,8 +261,8 @@ void operatorScreens(const QDir& folder)
     me.name = QStringLiteral("Tablet 3");
     me.forkliftName = QStringLiteral("FL-03 Reach truck");
     me.operatorRequired = true;
-    for (const QSize size : { QSize(1280, 720), QSize(800, 1280) }) {
-        const QString suffix = size.width() > size.height()
+    for (const QSize size : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) }) {
+        const QString suffix = size == landscape
             ? QString()
             : QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
         OperatorLoginScreen screen(
