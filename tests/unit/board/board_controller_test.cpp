@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/wake.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <exception>
@@ -291,7 +292,8 @@ private Q_SLOTS:
         m_api->succeed(snapshot({ makeCall("a", CallStatus::pending, {}) }));
         QTRY_VERIFY(m_api->settled());
         m_clock->advance(120s);
-        Q_EMIT channel()->changes("call.updated");
+        // The channel went with the dispose: no event can come any more.
+        QVERIFY(!channel());
         QTest::qWait(0);
         QVERIFY(m_log.isEmpty());
         QVERIFY(!m_controller->data());
@@ -368,7 +370,7 @@ private:
         QTRY_VERIFY(m_api->settled());
         QTest::qWait(0);
     }
-    Realtime* channel() const { return m_realtime; }
+    Realtime* channel() const { return m_realtime.data(); }
 
     QStringList m_log;
     QStringList m_channels;
@@ -376,7 +378,7 @@ private:
     std::unique_ptr<ScriptedBoardApi> m_api;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<ManualClock> m_channelClock;
-    Realtime* m_realtime = nullptr;
+    QPointer<Realtime> m_realtime;
     std::unique_ptr<BoardController> m_controller;
 };
 
