@@ -1,5 +1,6 @@
 #include "ui/elided_label.h"
 
+#include "ui/fonts.h"
 #include "ui/text_lines.h"
 
 #include <QPainter>
@@ -69,6 +70,14 @@ void ElidedLabel::paintEvent(QPaintEvent*)
             foregroundRole());
         top += lineHeight;
     }
+}
+
+ElidedLabel* twoLineLabel(int pixels, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setMaximumLines(2);
+    label->setFont(pixelFont(label->font(), pixels, weight));
+    return label;
 }
 
 } // namespace kestrolan

@@ -6,20 +6,17 @@
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
-#include "screens/about/about_screen.h"
 #include "screens/forklift/forklift_jobs.h"
 #include "screens/forklift/incoming_list.h"
 #include "screens/forklift/job_view.h"
 #include "screens/shared/connection_banner.h"
 #include "screens/shared/work_app_bar.h"
 #include "ui/fonts.h"
-#include "ui/icons.h"
 #include "ui/notice.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,7 +55,7 @@ ForkliftScreen::ForkliftScreen(DeviceMe me, CallsController* controller,
     layout->setSpacing(0);
     layout->addWidget(m_banner);
     layout->addLayout(m_pages, 1);
-    buildTopBar();
+    m_topBar = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
 
     const auto act = [this](const QString& callId, const QString& action) {
         detach(_act(callId, action), lcUi(), "a forklift action");
@@ -84,29 +81,11 @@ void ForkliftScreen::setDevice(DeviceMe me, CallsController* controller)
     }
     if (newRecord) {
         m_me = std::move(me);
-        buildTopBar();
+        m_topBar
+            = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
     }
     if (newController || newRecord)
         redraw();
-}
-
-void ForkliftScreen::buildTopBar()
-{
-    if (m_topBar)
-        m_topBar->deleteLater();
-    m_settings = new QToolButton;
-    m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setIcon(materialIcon(QStringLiteral("settings")));
-    m_settings->setIconSize(QSize(28, 28));
-    m_settings->setToolTip(texts().settings());
-    m_settings->setAutoRaise(true);
-    connect(m_settings, &QToolButton::clicked, this, [this]() {
-        if (m_onSettings)
-            m_onSettings();
-    });
-    m_topBar = workAppBar(this, { new AboutButton(m_serverConfig), m_settings }, m_onSignOut,
-        m_me.operator_, deviceTitle(m_me));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_topBar);
 }
 
 void ForkliftScreen::redraw()
@@ -134,11 +113,8 @@ void ForkliftScreen::redraw()
 
 void ForkliftScreen::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        if (m_settings)
-            m_settings->setToolTip(texts().settings());
+    if (event->type() == QEvent::LanguageChange)
         redraw();
-    }
     QWidget::changeEvent(event);
 }
 

@@ -13,7 +13,6 @@
 
 class QLabel;
 class QStackedLayout;
-class QToolButton;
 
 namespace kestrolan {
 
@@ -44,7 +43,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildTopBar();
     void redraw();
 
     DeviceMe m_me;
@@ -55,7 +53,6 @@ private:
     Clock& m_clock;
 
     QWidget* m_topBar = nullptr;
-    QToolButton* m_settings = nullptr;
     ConnectionBanner* m_banner;
     QStackedLayout* m_pages;
     QLabel* m_empty;

@@ -21,23 +21,15 @@ namespace {
 
 constexpr int discSize = 52;
 
-ElidedLabel* line(int pixels, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new ElidedLabel(QString(), parent);
-    label->setMaximumLines(2);
-    label->setFont(pixelFont(label->font(), pixels, weight));
-    return label;
-}
-
 } // namespace
 
 IncomingCard::IncomingCard(const QString& callId, QWidget* parent)
     : OutlinedCard(3, parent)
     , m_disc(new CallTypeDisc(this))
-    , m_location(line(24, QFont::Normal, this))
-    , m_target(line(18, QFont::DemiBold, this))
-    , m_detail(line(16, QFont::Normal, this))
-    , m_note(line(16, QFont::Normal, this))
+    , m_location(twoLineLabel(24, QFont::Normal, this))
+    , m_target(twoLineLabel(18, QFont::DemiBold, this))
+    , m_detail(twoLineLabel(16, QFont::Normal, this))
+    , m_note(twoLineLabel(16, QFont::Normal, this))
     , m_accept(new QPushButton(this))
 {
     setObjectName(QStringLiteral("incomingCall_") + callId);

@@ -21,14 +21,6 @@ const QColor green700 = QColor(0xFF388E3C);
 constexpr int displaySmall = 36;
 constexpr int titleLarge = 22;
 
-ElidedLabel* line(int pixels, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new ElidedLabel(QString(), parent);
-    label->setMaximumLines(2);
-    label->setFont(pixelFont(label->font(), pixels, weight));
-    return label;
-}
-
 // The pick-up and delivery lines swap sizes once the load is on the forks; the pick-up line
 // is struck through then.
 void setStage(ElidedLabel* label, bool leading, bool done)
@@ -59,11 +51,11 @@ JobView::JobView(QWidget* parent)
     : QWidget(parent)
     , m_heading(new QLabel(this))
     , m_pictogram(new QLabel(this))
-    , m_type(line(22, QFont::Normal, this))
-    , m_place(line(displaySmall, QFont::Normal, this))
-    , m_pickup(line(displaySmall, QFont::Normal, this))
-    , m_delivery(line(titleLarge, QFont::Normal, this))
-    , m_note(line(16, QFont::Normal, this))
+    , m_type(twoLineLabel(22, QFont::Normal, this))
+    , m_place(twoLineLabel(displaySmall, QFont::Normal, this))
+    , m_pickup(twoLineLabel(displaySmall, QFont::Normal, this))
+    , m_delivery(twoLineLabel(titleLarge, QFont::Normal, this))
+    , m_note(twoLineLabel(16, QFont::Normal, this))
     , m_waiting(new QLabel(this))
     , m_step(new QPushButton(this))
     , m_release(new QPushButton(this))

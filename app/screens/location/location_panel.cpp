@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/location/location_rows.h"
+#include "ui/elided_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,14 +18,14 @@ namespace kestrolan {
 LocationPanel::LocationPanel(QWidget* parent)
     : QWidget(parent)
     , m_pages(new QStackedLayout(this))
-    , m_empty(panelLabel(16, QFont::Medium, this))
+    , m_empty(twoLineLabel(16, QFont::Medium, this))
     , m_scroll(new QScrollArea)
     , m_list(new QWidget)
     , m_listLayout(new QVBoxLayout(m_list))
-    , m_waitingHeading(panelLabel(22, QFont::Normal, m_list))
+    , m_waitingHeading(twoLineLabel(22, QFont::Normal, m_list))
     , m_divider(new QFrame(m_list))
-    , m_openHeading(panelLabel(22, QFont::Normal, m_list))
-    , m_noOpenCalls(panelLabel(16, QFont::Normal, m_list))
+    , m_openHeading(twoLineLabel(22, QFont::Normal, m_list))
+    , m_noOpenCalls(twoLineLabel(16, QFont::Normal, m_list))
 {
     setObjectName(QStringLiteral("openCallPanel"));
     m_empty->setObjectName(QStringLiteral("noOpenCalls"));

@@ -22,21 +22,9 @@ const QColor green700 = QColor(0xFF388E3C);
 
 } // namespace
 
-QLabel* panelLabel(int pixelSize, int weight, QWidget* parent)
-{
-    // Two lines, then an ellipsis: a long name does not push the list's rows apart.
-    auto* label = new ElidedLabel(QString(), parent);
-    label->setMaximumLines(2);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    return label;
-}
-
 QLabel* mutedPanelLabel(int pixelSize, QWidget* parent)
 {
-    QLabel* line = panelLabel(pixelSize, QFont::Normal, parent);
+    QLabel* line = twoLineLabel(pixelSize, QFont::Normal, parent);
     QPalette muted = line->palette();
     muted.setColor(QPalette::WindowText, line->palette().color(QPalette::PlaceholderText));
     line->setPalette(muted);
@@ -46,7 +34,7 @@ QLabel* mutedPanelLabel(int pixelSize, QWidget* parent)
 OpenCallRow::OpenCallRow(const QString& callId, QWidget* parent)
     : QWidget(parent)
     , m_disc(new CallTypeDisc(this))
-    , m_title(panelLabel(18, QFont::Medium, this))
+    , m_title(twoLineLabel(18, QFont::Medium, this))
     , m_status(mutedPanelLabel(15, this))
     , m_cancel(new QToolButton(this))
 {
@@ -88,7 +76,7 @@ void OpenCallRow::setCall(
 
 WaitingLoadCard::WaitingLoadCard(const QString& callId, QWidget* parent)
     : OutlinedCard(2, parent)
-    , m_from(panelLabel(16, QFont::Medium, this))
+    , m_from(twoLineLabel(16, QFont::Medium, this))
     , m_detail(mutedPanelLabel(14, this))
     , m_done(new QPushButton(this))
     , m_dismiss(new QPushButton(this))

@@ -54,9 +54,7 @@ private:
     QPushButton* m_dismiss;
 };
 
-// A label for the panel: plain text on up to two lines, in the given size and weight.
-QLabel* panelLabel(int pixelSize, int weight, QWidget* parent);
-// The same in the muted colour of secondary lines.
+// A two-line label (`twoLineLabel`) in the muted colour of secondary lines.
 QLabel* mutedPanelLabel(int pixelSize, QWidget* parent);
 
 } // namespace kestrolan

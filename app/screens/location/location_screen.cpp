@@ -7,7 +7,6 @@
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
-#include "screens/about/about_screen.h"
 #include "screens/location/call_button.h"
 #include "screens/location/call_button_grid.h"
 #include "screens/location/location_calls.h"
@@ -16,13 +15,11 @@
 #include "screens/location/location_tab_bar.h"
 #include "screens/shared/call_type_look.h"
 #include "screens/shared/work_app_bar.h"
-#include "ui/icons.h"
 #include "ui/notice.h"
 #include "ui/overlay_dialog.h"
 
 #include <QEvent>
 #include <QShortcut>
-#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -62,7 +59,7 @@ LocationScreen::LocationScreen(DeviceMe me, CallsController* controller,
     layout->setSpacing(0);
     layout->addWidget(m_banner);
     layout->addWidget(m_body, 1);
-    buildTopBar();
+    m_topBar = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
 
     connect(m_panel, &LocationPanel::cancelRequested, this,
         [this](const QString& callId) { detach(_cancel(callId), lcUi(), "cancelling a call"); });
@@ -95,30 +92,12 @@ void LocationScreen::setDevice(DeviceMe me, CallsController* controller)
     }
     if (newRecord) {
         m_me = std::move(me);
-        buildTopBar();
+        m_topBar
+            = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
         buildGrid();
     }
     if (newController || newRecord)
         redraw();
-}
-
-void LocationScreen::buildTopBar()
-{
-    if (m_topBar)
-        m_topBar->deleteLater();
-    m_settings = new QToolButton;
-    m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setIcon(materialIcon(QStringLiteral("settings")));
-    m_settings->setIconSize(QSize(28, 28));
-    m_settings->setToolTip(texts().settings());
-    m_settings->setAutoRaise(true);
-    connect(m_settings, &QToolButton::clicked, this, [this]() {
-        if (m_onSettings)
-            m_onSettings();
-    });
-    m_topBar = workAppBar(this, { new AboutButton(m_serverConfig), m_settings }, m_onSignOut,
-        m_me.operator_, deviceTitle(m_me));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_topBar);
 }
 
 void LocationScreen::buildGrid()
@@ -226,11 +205,8 @@ bool LocationScreen::eventFilter(QObject* watched, QEvent* event)
 
 void LocationScreen::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        if (m_settings)
-            m_settings->setToolTip(texts().settings());
+    if (event->type() == QEvent::LanguageChange)
         redraw();
-    }
     QWidget::changeEvent(event);
 }
 

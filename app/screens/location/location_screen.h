@@ -15,8 +15,6 @@
 #include <map>
 #include <optional>
 
-class QToolButton;
-
 namespace kestrolan {
 
 class CallButton;
@@ -56,7 +54,6 @@ private:
     QCoro::Task<bool> _confirm(CallType type, std::optional<QString> destination);
     QCoro::Task<std::optional<QString>> _chooseTarget(CallType type);
     QCoro::Task<> request(QString callId, QCoro::Task<Call> action, CallsController* controller);
-    void buildTopBar();
     void buildGrid();
     void redraw();
     void arrange();
@@ -71,7 +68,6 @@ private:
     Clock& m_clock;
 
     QWidget* m_topBar = nullptr;
-    QToolButton* m_settings = nullptr;
     ConnectionBanner* m_banner;
     QWidget* m_body;
     CallButtonGrid* m_grid = nullptr;

@@ -1,11 +1,15 @@
 #include "screens/shared/work_app_bar.h"
 
+#include "l10n/app_localizations.h"
+#include "screens/about/about_screen.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrolan {
@@ -153,6 +157,47 @@ QString deviceTitle(const DeviceMe& me)
     if (me.forkliftName)
         return *me.forkliftName;
     return me.name;
+}
+
+namespace {
+
+// The gear that opens the device settings; its tooltip follows the language.
+class SettingsButton : public QToolButton {
+public:
+    explicit SettingsButton(std::function<void()> onSettings)
+    {
+        setObjectName(QStringLiteral("settingsButton"));
+        setIcon(materialIcon(QStringLiteral("settings")));
+        setIconSize(QSize(28, 28));
+        setToolTip(texts().settings());
+        setAutoRaise(true);
+        connect(this, &QToolButton::clicked, this, [onSettings = std::move(onSettings)] {
+            if (onSettings)
+                onSettings();
+        });
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            setToolTip(texts().settings());
+        QToolButton::changeEvent(event);
+    }
+};
+
+} // namespace
+
+WorkAppBar* replaceWorkAppBar(QWidget* screen, QWidget* old, const DeviceMe& me,
+    const ServerConfig& serverConfig, std::function<void()> onSettings, SignOutAction onSignOut)
+{
+    if (old)
+        old->deleteLater();
+    WorkAppBar* bar = workAppBar(screen,
+        { new AboutButton(serverConfig), new SettingsButton(std::move(onSettings)) },
+        std::move(onSignOut), me.operator_, deviceTitle(me));
+    static_cast<QVBoxLayout*>(screen->layout())->insertWidget(0, bar);
+    return bar;
 }
 
 } // namespace kestrolan

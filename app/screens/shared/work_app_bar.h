@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -15,6 +16,7 @@ class QHBoxLayout;
 namespace kestrolan {
 
 class ElidedLabel;
+class ServerConfig;
 
 // The dark strip under the narrow top bar that names the device.
 class CaptionBar : public QWidget {
@@ -66,6 +68,11 @@ private:
     std::optional<Form> m_arranged;
     Form m_form = Form::wide;
 };
+
+// The work screens' top bar with the About button and the settings gear, put at the top of
+// `screen`'s column in place of `old`: a newer device record or operator rebuilds it.
+WorkAppBar* replaceWorkAppBar(QWidget* screen, QWidget* old, const DeviceMe& me,
+    const ServerConfig& serverConfig, std::function<void()> onSettings, SignOutAction onSignOut);
 
 // The name a device's screens carry: its location's, else its forklift's, else its own.
 QString deviceTitle(const DeviceMe& me);
