@@ -201,6 +201,23 @@ SetupOptions bigPlant()
     return options;
 }
 
+// A window with the shell's page stack and, at its bottom, the connect screen filled in.
+ConnectScreen* connectWindow(QWidget& window, ApiClient& api, ServerConfig& serverConfig)
+{
+    auto* pages = new QStackedWidget(&window);
+    pages->setObjectName(QStringLiteral("pages"));
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(pages);
+    auto* connect = new ConnectScreen(
+        api, [](QString) -> QCoro::Task<> { co_return; }, [](QString) {}, serverConfig);
+    pages->addWidget(connect);
+    connect->findChild<QLineEdit*>(QStringLiteral("facilityCodeField"))
+        ->setText(QStringLiteral("k7pm9x2q"));
+    connect->findChild<QLineEdit*>(QStringLiteral("devicePasswordField"))
+        ->setText(QStringLiteral("secret"));
+    return connect;
+}
+
 // The connect screen, the server dialog with an error, the setup screen in both modes, the
 // password dialog with an error and the three introduction pages.
 void pairingScreens(const QDir& folder)
@@ -214,17 +231,7 @@ void pairingScreens(const QDir& folder)
     api.setBaseUrl(QStringLiteral("https://calls.plant.local"));
 
     QWidget window;
-    auto* pages = new QStackedWidget(&window);
-    pages->setObjectName(QStringLiteral("pages"));
-    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
-    window.layout()->addWidget(pages);
-    auto* connect = new ConnectScreen(
-        api, [](QString) -> QCoro::Task<> { co_return; }, [](QString) {}, serverConfig);
-    pages->addWidget(connect);
-    connect->findChild<QLineEdit*>(QStringLiteral("facilityCodeField"))
-        ->setText(QStringLiteral("k7pm9x2q"));
-    connect->findChild<QLineEdit*>(QStringLiteral("devicePasswordField"))
-        ->setText(QStringLiteral("secret"));
+    ConnectScreen* connect = connectWindow(window, api, serverConfig);
     save(window, size, folder, QStringLiteral("connect"));
 
     showServerDialog(connect, api.baseUrl(), serverConfig);
@@ -302,17 +309,7 @@ void pairingLook(const QString& language, bool dark, const QDir& folder)
     api.setBaseUrl(QStringLiteral("https://calls.plant.local"));
 
     QWidget window;
-    auto* pages = new QStackedWidget(&window);
-    pages->setObjectName(QStringLiteral("pages"));
-    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
-    window.layout()->addWidget(pages);
-    auto* connect = new ConnectScreen(
-        api, [](QString) -> QCoro::Task<> { co_return; }, [](QString) {}, serverConfig);
-    pages->addWidget(connect);
-    connect->findChild<QLineEdit*>(QStringLiteral("facilityCodeField"))
-        ->setText(QStringLiteral("k7pm9x2q"));
-    connect->findChild<QLineEdit*>(QStringLiteral("devicePasswordField"))
-        ->setText(QStringLiteral("secret"));
+    ConnectScreen* connect = connectWindow(window, api, serverConfig);
     save(window, size, folder, QStringLiteral("connect") + suffix);
 
     showServerDialog(connect, api.baseUrl(), serverConfig);
