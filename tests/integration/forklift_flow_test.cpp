@@ -85,7 +85,9 @@ private Q_SLOTS:
                 return true;
             },
             10s));
-        QVERIFY(truck.find<QPushButton>(QStringLiteral("jobStep"))->isEnabled());
+        // The step's busy mark ends with the refresh after the arrival, not before.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            truck.find<QPushButton>(QStringLiteral("jobStep"))->isEnabled(), 10000);
     }
 
     // Two trucks see the same transport; the first to accept takes it, the other is told so and
