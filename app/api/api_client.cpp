@@ -66,17 +66,17 @@ ApiClient::ApiClient(QObject* parent)
 
 ApiClient::~ApiClient() = default;
 
-QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
-    QByteArray method, QString path, std::optional<nlohmann::ordered_json> body)
+QCoro::Task<ApiClient::Reply> ApiClient::exchange(
+    QByteArray method, QString address, QByteArray accept, QByteArray payload)
 {
-    const QUrl url(m_baseUrl + path, QUrl::StrictMode);
+    const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        throw FormatError(QStringLiteral("Not a valid address: ") + m_baseUrl + path);
+        throw FormatError(QStringLiteral("Not a valid address: ") + address);
 
     QNetworkRequest request(url);
     request.setRawHeader("content-type", "application/json");
-    request.setRawHeader("accept", "application/json");
+    request.setRawHeader("accept", accept);
     // The token this request carries: a refusal of it must not be taken for a refusal of a
     // token that replaced it while the request ran.
     const std::optional<QString> token = m_token;
@@ -87,7 +87,6 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
 
     QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
     // The head limit covers connecting, sending and the server's time to answer. A large body
@@ -128,7 +127,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
     const auto release = qScopeGuard([&reply]() { reply->deleteLater(); });
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    qCDebug(lcApi) << method << path << "answered" << status.toInt() << reply->error();
+    qCDebug(lcApi) << method << url.path() << "answered" << status.toInt() << reply->error();
     if (timedOut)
         throw TimeoutError(status.isValid() ? QStringLiteral("The reply stopped arriving")
                                             : QStringLiteral("No reply from the server in time"));
@@ -139,13 +138,20 @@ QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
         throw FormatError(QStringLiteral("The reply redirects elsewhere: ") + reply->errorString());
     if (!isHttpReply(*reply))
         throw ConnectionError(reply->errorString());
-
-    const QString text = decodeBody(reply->readAll(), reply->rawHeader("content-type"));
-    std::optional<nlohmann::json> value = parseBody(text);
     if (status.toInt() == 401 && token)
         Q_EMIT unauthorized(*token);
-    if (status.toInt() >= 400)
-        throw apiException(status.toInt(), value);
+    co_return Reply { status.toInt(), reply->readAll(), reply->rawHeader("content-type") };
+}
+
+QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(
+    QByteArray method, QString path, std::optional<nlohmann::ordered_json> body)
+{
+    const QByteArray payload = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+    const Reply reply = co_await exchange(
+        std::move(method), m_baseUrl + path, QByteArrayLiteral("application/json"), payload);
+    std::optional<nlohmann::json> value = parseBody(decodeBody(reply.body, reply.contentType));
+    if (reply.status >= 400)
+        throw apiException(reply.status, value);
     co_return value;
 }
 
@@ -260,6 +266,15 @@ QCoro::Task<BoardData> ApiClient::board()
 {
     const auto value = co_await send("GET", QStringLiteral("/v1/device/board"), std::nullopt);
     co_return BoardData::fromJson(replyObject(value));
+}
+
+QCoro::Task<QByteArray> ApiClient::boardImage(QString version)
+{
+    const Reply reply
+        = co_await exchange("GET", boardImageUrl(version), QByteArrayLiteral("image/*"), {});
+    if (reply.status >= 400)
+        throw apiException(reply.status, std::nullopt);
+    co_return reply.body;
 }
 
 QString ApiClient::boardImageUrl(const QString& version) const

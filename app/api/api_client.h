@@ -61,6 +61,8 @@ public:
     //! image is fetched with the same `authorization` header as every request. The version is
     //! percent-encoded, so that no version can end the query or add to it.
     QString boardImageUrl(const QString& version) const;
+    //! The bytes of the plan's background image in `version`, undecoded.
+    virtual QCoro::Task<QByteArray> boardImage(QString version);
 
     // QObject's own connect and disconnect stay reachable next to the operations above.
     using QObject::connect;
@@ -71,6 +73,15 @@ Q_SIGNALS:
     void unauthorized(const QString& token);
 
 protected:
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    //! Sends one request to `address` and yields the reply of any status; fails only when no
+    //! complete reply came. A 401 to a request with a token is announced here.
+    QCoro::Task<Reply> exchange(
+        QByteArray method, QString address, QByteArray accept, QByteArray payload);
     //! Sends one request and yields the parsed reply body (nothing for an empty body).
     QCoro::Task<std::optional<nlohmann::json>> send(
         QByteArray method, QString path, std::optional<nlohmann::ordered_json> body);

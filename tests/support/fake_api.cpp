@@ -150,4 +150,11 @@ QCoro::Task<BoardData> FakeApi::board()
     co_return data;
 }
 
+QCoro::Task<QByteArray> FakeApi::boardImage(QString version)
+{
+    co_await answer(QStringLiteral("boardImage:") + version);
+    QByteArray bytes = boardImageBytes;
+    co_return bytes;
+}
+
 } // namespace kestrolan::test

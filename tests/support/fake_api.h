@@ -44,6 +44,8 @@ public:
     std::vector<Call> active;
     SetupOptions options;
     BoardData boardData;
+    // The plan image's bytes for every version.
+    QByteArray boardImageBytes;
     // What `connect` answers: the new device token.
     QString pairingToken = QStringLiteral("token-1");
 
@@ -85,6 +87,7 @@ public:
     QCoro::Task<> updateAssignment(Assignment assignment, QString name, QString password) override;
     QCoro::Task<> disconnect() override;
     QCoro::Task<BoardData> board() override;
+    QCoro::Task<QByteArray> boardImage(QString version) override;
 
     using ApiClient::connect;
     using ApiClient::disconnect;

@@ -2,9 +2,12 @@
 
 #include "api/api_client.h"
 #include "platform/clock.h"
+#include "platform/detach.h"
+#include "platform/log.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 
 namespace kestrolan {
 
@@ -14,8 +17,12 @@ PlanView::PlanView(ApiClient& api, Clock& clock, QWidget* parent)
     , m_clock(clock)
     , m_frameTimer(clock.createTimer())
 {
+    // Every pixel is ours: a frame must not make the board behind repaint as well.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_frameTimer.get(), &Timer::timeout, this, &PlanView::onFrame);
+    connect(m_frameTimer.get(), &Timer::timeout, this, [this]() {
+        if (m_scene)
+            update(m_scene->movingRegion());
+    });
 }
 
 PlanView::~PlanView() = default;
@@ -27,7 +34,13 @@ void PlanView::setData(const BoardData& data)
     m_data = data;
     if (!m_animStart)
         m_animStart = m_clock.steadyNow();
-    invalidateStatic();
+    if (data.imageVersion != m_imageVersion) {
+        m_imageVersion = data.imageVersion;
+        m_image = {};
+        if (m_imageVersion)
+            detach(loadImage(*m_imageVersion), lcBoard(), "loading the plan image");
+    }
+    rebuild();
 }
 
 void PlanView::setUiScale(double uiScale)
@@ -35,41 +48,96 @@ void PlanView::setUiScale(double uiScale)
     if (uiScale == m_uiScale)
         return;
     m_uiScale = uiScale;
-    invalidateStatic();
+    rebuild();
 }
 
 double PlanView::phase() const
 {
     if (!m_animStart)
         return 0;
-    const auto cycle = std::chrono::milliseconds(1600);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_clock.steadyNow() - *m_animStart);
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.steadyNow() - *m_animStart);
     return double((elapsed % cycle).count()) / double(cycle.count());
 }
 
-bool PlanView::animating() const { return m_frameTimer->isActive(); }
+bool PlanView::animating() const
+{
+    return m_frameTimer->isActive();
+}
+
+QCoro::Task<> PlanView::loadImage(QString version)
+{
+    QPointer self(this);
+    const QByteArray bytes = co_await m_api.boardImage(version);
+    if (!self || m_imageVersion != version)
+        co_return;
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        qCWarning(lcBoard) << "The plan image" << version << "could not be decoded";
+        co_return;
+    }
+    m_image = std::move(image);
+    rebuild();
+}
+
+void PlanView::rebuild()
+{
+    m_scene.reset();
+    m_base = {};
+    // A hidden plan is laid out when it shows: a board in list layout does no plan work.
+    if (m_data && isVisible() && !size().isEmpty()) {
+        m_scene.emplace(*m_data, size(), m_uiScale, m_image, font());
+        const qreal ratio = devicePixelRatioF();
+        m_base = QPixmap(size() * ratio);
+        m_base.setDevicePixelRatio(ratio);
+        QPainter painter(&m_base);
+        m_scene->paintBase(painter);
+    }
+    update();
+    updateTimer();
+}
+
+void PlanView::updateTimer()
+{
+    if (m_scene && m_scene->moves() && isVisible()) {
+        if (!m_frameTimer->isActive())
+            m_frameTimer->start(frameInterval, Timer::Mode::periodic);
+    } else {
+        m_frameTimer->stop();
+    }
+}
 
 void PlanView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor(0xFFE2E8F0));
+    if (!m_scene) {
+        painter.fillRect(event->rect(), QColor::fromRgba(PlanScene::page));
+        return;
+    }
+    const qreal ratio = m_base.devicePixelRatio();
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect.topLeft(), m_base,
+            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    m_scene->paintItems(painter, phase(), event->region());
 }
 
-void PlanView::resizeEvent(QResizeEvent*) { invalidateStatic(); }
-void PlanView::showEvent(QShowEvent*) { updateTimer(); }
-void PlanView::hideEvent(QHideEvent*) { updateTimer(); }
-
-void PlanView::loadImage() { }
-
-void PlanView::invalidateStatic()
+void PlanView::resizeEvent(QResizeEvent*)
 {
-    m_static = {};
-    update();
+    rebuild();
 }
 
-void PlanView::updateTimer() { }
+void PlanView::showEvent(QShowEvent*)
+{
+    if (!m_scene)
+        rebuild();
+    updateTimer();
+}
 
-void PlanView::onFrame() { update(); }
+void PlanView::hideEvent(QHideEvent*)
+{
+    m_scene.reset();
+    m_base = {};
+    updateTimer();
+}
 
 } // namespace kestrolan

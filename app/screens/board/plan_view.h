@@ -1,12 +1,14 @@
 #pragma once
 
 #include "board/board_data.h"
+#include "screens/board/plan_scene.h"
 
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QPixmap>
-#include <QRegion>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -16,14 +18,17 @@ class ApiClient;
 class Clock;
 class Timer;
 
-// The facility's floor plan on a board: the plan fitted into the view, its shapes, the
-// location markers and the call lines. What never moves between two snapshots (image, zones,
-// walls, labels, routes, markers, still call lines) is drawn once per snapshot and size into a
-// cached layer; a frame then only draws what moves (pulsing rings, running dashes) over it and
-// repaints only the regions those cover. With nothing moving, the frame timer stands still.
+// The facility's floor plan on a board. What never moves between two snapshots (backgrounds,
+// image, border, shapes) is drawn once per snapshot and size into a cached layer; a frame
+// then redraws only the regions that move (pulsing rings, running dashes), from that layer
+// up, so that its pixels are those of a full repaint. With nothing moving, or the view
+// hidden, the frame timer stands still.
 class PlanView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds cycle { 1600 };
+    static constexpr std::chrono::milliseconds frameInterval { 16 };
+
     // `clock` times the animation: its steady reading gives the phase and its timers tick
     // the frames.
     PlanView(ApiClient& api, Clock& clock, QWidget* parent = nullptr);
@@ -35,10 +40,13 @@ public:
     // The board's size factor s.
     void setUiScale(double uiScale);
 
-    // The animation's phase t in [0, 1): 1600 ms a cycle.
+    // The animation's phase t in [0, 1).
     double phase() const;
     // Whether frames are being ticked: something moves and the view is shown.
     bool animating() const;
+    // The snapshot laid out for the current size; none before the first snapshot or while
+    // hidden.
+    const PlanScene* scene() const { return m_scene ? &*m_scene : nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,10 +55,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void loadImage();
-    void invalidateStatic();
+    QCoro::Task<> loadImage(QString version);
+    void rebuild();
     void updateTimer();
-    void onFrame();
 
     ApiClient& m_api;
     Clock& m_clock;
@@ -58,10 +65,10 @@ private:
     std::optional<BoardData> m_data;
     std::optional<std::chrono::steady_clock::time_point> m_animStart;
     double m_uiScale = 1;
+    std::optional<QString> m_imageVersion;
     QImage m_image;
-    QString m_imageVersion;
-    QPixmap m_static;
-    QRegion m_lastMoving;
+    std::optional<PlanScene> m_scene;
+    QPixmap m_base;
 };
 
 } // namespace kestrolan

@@ -335,6 +335,32 @@ private Q_SLOTS:
         QTEST(api.boardImageUrl(version), "expected");
     }
 
+    // The image's bytes come back as they are, whatever their type; a refusal is a refusal.
+    void boardImageCarriesTheTokenAndYieldsTheBytes()
+    {
+        const QByteArray png("\x89PNG\r\n\x1a\n-not-json-", 16);
+        ScriptedHttpServer server;
+        server.enqueue(json(200, png, "image/png"));
+        server.enqueue(json(404, "<html>gone</html>", "text/html"));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+        api.setToken(QStringLiteral("tok-1"));
+
+        const auto image = await(api.boardImage(QStringLiteral("v 2")));
+        const auto missing = await(api.boardImage(QStringLiteral("v3")));
+
+        QVERIFY(image.ok());
+        QCOMPARE(*image.value, png);
+        const RecordedRequest& request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.target, QByteArray("/v1/device/board/image?v=v%202"));
+        QCOMPARE(request.header("authorization"), QByteArray("Bearer tok-1"));
+        const auto refusal = missing.errorAs<ApiException>();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->status, 404);
+        QCOMPARE(refusal->code, QStringLiteral("HTTP_404"));
+    }
+
     void anyJsonValueIsAcceptedWhereNothingIsRead()
     {
         ScriptedHttpServer server;

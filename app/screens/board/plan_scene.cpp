@@ -1,0 +1,422 @@
+#include "screens/board/plan_scene.h"
+
+#include "screens/shared/call_type_look.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrolan {
+
+namespace {
+
+// A key of a shape: its default when absent or null; none when it holds another type, which
+// leaves the shape undrawn.
+std::optional<double> numberKey(const nlohmann::json& raw, const char* key)
+{
+    const auto found = raw.find(key);
+    if (found == raw.end() || found->is_null())
+        return 0.0;
+    if (!found->is_number())
+        return std::nullopt;
+    return found->get<double>();
+}
+
+std::optional<QString> textKey(const nlohmann::json& raw, const char* key, const QString& fallback)
+{
+    const auto found = raw.find(key);
+    if (found == raw.end() || found->is_null())
+        return fallback;
+    if (!found->is_string())
+        return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+int rank(CallStatus status)
+{
+    switch (status) {
+    case CallStatus::pending:
+        return 0;
+    case CallStatus::accepted:
+        return 1;
+    case CallStatus::inProgress:
+        return 2;
+    case CallStatus::arrived:
+        return 3;
+    default:
+        return 9;
+    }
+}
+
+QColor withAlpha(QRgb rgb, double alpha)
+{
+    QColor colour = QColor::fromRgba(rgb);
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QPainterPath polyline(const std::vector<QPointF>& points)
+{
+    QPainterPath path;
+    path.moveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    return path;
+}
+
+QPainterPath pieces(const std::vector<QLineF>& lines)
+{
+    QPainterPath path;
+    for (const QLineF& line : lines) {
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+    }
+    return path;
+}
+
+// Covers a stroke of `width` along the polyline closely, in short pieces, so that a long
+// diagonal line does not claim the whole rectangle it spans.
+QRegion strokeRegion(const std::vector<QPointF>& points, double width)
+{
+    constexpr double piece = 24;
+    const double pad = width / 2 + 2;
+    QRegion region;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF from = points[i - 1];
+        const QPointF to = points[i];
+        const int steps = std::max(1, int(std::ceil(QLineF(from, to).length() / piece)));
+        for (int step = 0; step < steps; ++step) {
+            const QPointF a = from + (to - from) * (double(step) / steps);
+            const QPointF b = from + (to - from) * (double(step + 1) / steps);
+            region += QRectF(a, b).normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect();
+        }
+    }
+    return region;
+}
+
+} // namespace
+
+PlanScene::PlanScene(
+    const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font)
+    : m_size(size)
+    , m_uiScale(uiScale)
+    , m_fit(plan::fit(size, data.widthM, data.heightM))
+    , m_image(image)
+    , m_font(std::move(font))
+{
+    if (!m_fit)
+        return;
+    m_planRect = QRectF(m_fit->origin, QSizeF(data.widthM, data.heightM) * m_fit->scale);
+    layOutShapes(data);
+    layOutCalls(data);
+    layOutMarkers(data);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_moving.intersects(m_lines[i].region))
+            m_movingLines.push_back(i);
+    }
+    for (std::size_t i = 0; i < m_markers.size(); ++i) {
+        if (m_moving.intersects(m_markers[i].bounds))
+            m_movingMarkers.push_back(i);
+    }
+}
+
+QColor PlanScene::statusColour(CallStatus status)
+{
+    switch (status) {
+    case CallStatus::pending:
+        return QColor::fromRgba(pending);
+    case CallStatus::arrived:
+        return QColor::fromRgba(arrived);
+    default:
+        return QColor::fromRgba(working);
+    }
+}
+
+QHash<QString, CallStatus> PlanScene::locationStatuses(const std::vector<Call>& calls)
+{
+    QHash<QString, CallStatus> chosen;
+    for (const Call& call : calls) {
+        const auto current = chosen.constFind(call.locationId);
+        if (current == chosen.constEnd() || rank(call.status) < rank(*current))
+            chosen.insert(call.locationId, call.status);
+    }
+    return chosen;
+}
+
+QPointF PlanScene::toView(double x, double y) const
+{
+    return m_fit->origin + QPointF(x, y) * m_fit->scale;
+}
+
+std::optional<PlanScene::Text> PlanScene::text(const QString& content, QPointF position,
+    QColor colour, double size, int weight, bool background, bool centre,
+    std::optional<double> maxWidth) const
+{
+    if (content.isEmpty() || size < 4)
+        return std::nullopt;
+    QFont font = m_font;
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setWeight(QFont::Weight(weight));
+    const QFontMetricsF metrics(font);
+    const QString shown
+        = maxWidth ? metrics.elidedText(content, Qt::ElideRight, *maxWidth) : content;
+    const double width = metrics.horizontalAdvance(shown);
+    if (centre)
+        position.rx() -= width / 2;
+    Text laid { QStaticText(shown), font, position, colour, background,
+        QRectF(position, QSizeF(width, metrics.height())) };
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.text.prepare(QTransform(), font);
+    if (background)
+        laid.box = laid.box.adjusted(-3, -1, 3, 1);
+    return laid;
+}
+
+void PlanScene::layOutShapes(const BoardData& data)
+{
+    const double k = m_fit->scale;
+    const double s = m_uiScale;
+    for (const PlanShape& shape : data.shapes) {
+        const nlohmann::json& raw = shape.raw;
+        if (shape.type == QLatin1String("zone")) {
+            const auto x = numberKey(raw, "x"), y = numberKey(raw, "y");
+            const auto w = numberKey(raw, "w"), h = numberKey(raw, "h");
+            const auto colour = textKey(raw, "color", QStringLiteral("#94a3b8"));
+            const auto name = textKey(raw, "name", QString());
+            if (!x || !y || !w || !h || !colour || !name)
+                continue;
+            const QRectF rect(toView(*x, *y), QSizeF(*w * k, *h * k));
+            Zone zone { rect, parseHex(*colour),
+                text(*name, QPointF(rect.center().x(), rect.top() + 4 * s), QColor::fromRgba(wall),
+                    std::min(14 * s, rect.height() / 3), 600, false, true, rect.width()) };
+            m_shapes.push_back({ Layer::zone, m_zones.size() });
+            m_zones.push_back(std::move(zone));
+        } else if (shape.type == QLatin1String("wall")) {
+            const auto thickness = numberKey(raw, "thickness");
+            if (shape.points.size() != 4 || !thickness)
+                continue;
+            const std::vector<QPointF> ends { toView(shape.points[0], shape.points[1]),
+                toView(shape.points[2], shape.points[3]) };
+            m_shapes.push_back({ Layer::stroke, m_strokes.size() });
+            m_strokes.push_back({ polyline(ends), QColor::fromRgba(wall),
+                std::max(1.5, *thickness * k), Qt::SquareCap });
+        } else if (shape.type == QLatin1String("label")) {
+            const auto x = numberKey(raw, "x"), y = numberKey(raw, "y"),
+                       size = numberKey(raw, "size");
+            const auto content = textKey(raw, "text", QString());
+            if (!x || !y || !size || !content)
+                continue;
+            if (auto laid
+                = text(*content, toView(*x, *y), QColor::fromRgba(label), *size * k, 600)) {
+                m_shapes.push_back({ Layer::text, m_texts.size() });
+                m_texts.push_back(std::move(*laid));
+            }
+        } else if (shape.type == QLatin1String("route")) {
+            std::vector<QPointF> corners;
+            for (std::size_t i = 0; i + 1 < shape.points.size(); i += 2)
+                corners.push_back(toView(shape.points[i], shape.points[i + 1]));
+            if (corners.size() < 2)
+                continue;
+            const auto slow = raw.find("slow");
+            const bool isSlow = slow != raw.end() && slow->is_boolean() && slow->get<bool>();
+            m_shapes.push_back({ Layer::stroke, m_strokes.size() });
+            m_strokes.push_back(
+                { isSlow ? pieces(plan::dashed(corners, 10 * s, 7 * s, 0)) : polyline(corners),
+                    withAlpha(route, 0.3), 5 * s, Qt::RoundCap });
+        }
+    }
+}
+
+void PlanScene::layOutCalls(const BoardData& data)
+{
+    const double s = m_uiScale;
+    QHash<QString, QPointF> centres;
+    for (const PlanLocation& location : data.locations)
+        centres.insert(location.id, toView(location.xM, location.yM));
+    for (const Call& call : data.calls) {
+        if (!call.targetLocationId)
+            continue;
+        std::vector<QPointF> path;
+        if (const auto route = data.paths.find(call.id); route != data.paths.end()) {
+            for (const Pt& point : route->second)
+                path.push_back(toView(point.x, point.y));
+        } else if (centres.contains(call.locationId) && centres.contains(*call.targetLocationId)) {
+            path = { centres.value(call.locationId), centres.value(*call.targetLocationId) };
+        }
+        if (path.size() < 2)
+            continue;
+        const bool active = call.status != CallStatus::pending;
+        const QColor colour = statusColour(call.status);
+        CallLine line { plan::trim(path, 12 * s, 15 * s), colour, active, {}, {} };
+        line.arrow = plan::arrowHead(line.path, 13 * s);
+        line.region = strokeRegion(line.path, (active ? 4 : 3) * s);
+        if (line.arrow)
+            line.region += line.arrow->boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+        if (active)
+            m_moving += line.region;
+        m_lines.push_back(std::move(line));
+    }
+}
+
+void PlanScene::layOutMarkers(const BoardData& data)
+{
+    const double s = m_uiScale;
+    const double r = 8 * s;
+    const QHash<QString, CallStatus> statuses = locationStatuses(data.calls);
+    for (const PlanLocation& location : data.locations) {
+        const QPointF centre = toView(location.xM, location.yM);
+        const auto status = statuses.constFind(location.id);
+        const bool hasCall = status != statuses.constEnd();
+        Marker marker { centre, hasCall ? statusColour(*status) : QColor::fromRgba(border),
+            hasCall && *status == CallStatus::pending,
+            text(location.name, centre + QPointF(r + 5 * s, -9 * s), QColor::fromRgba(name), 14 * s,
+                700, true)
+                .value_or(Text {}),
+            {} };
+        const double reach = (marker.pulses ? 3.4 * r + 1.25 * s : r + s) + 2;
+        QRectF bounds(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+        if (!marker.name.text.text().isEmpty())
+            bounds |= marker.name.box.adjusted(-1, -1, 1, 1);
+        marker.bounds = bounds.toAlignedRect();
+        if (marker.pulses) {
+            m_moving += QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
+                            .toAlignedRect();
+        }
+        m_markers.push_back(std::move(marker));
+    }
+}
+
+void PlanScene::paint(QPainter& painter, double t) const
+{
+    paintBase(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const CallLine& line : m_lines)
+        paintLine(painter, line, t);
+    for (const Marker& marker : m_markers)
+        paintMarker(painter, marker, t);
+}
+
+void PlanScene::paintBase(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(QPoint(), m_size), QColor::fromRgba(page));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(viewBackground));
+    painter.drawRoundedRect(QRectF(QPointF(), m_size), cornerRadius, cornerRadius);
+    if (!m_fit)
+        return;
+    painter.fillRect(m_planRect, QColor::fromRgba(planBackground));
+    if (!m_image.isNull()) {
+        painter.setOpacity(0.9);
+        painter.drawImage(m_planRect, m_image);
+        painter.setOpacity(1);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgba(border), 1.5));
+    painter.drawRect(m_planRect);
+    for (const Shape& shape : m_shapes) {
+        switch (shape.layer) {
+        case Layer::zone: {
+            const Zone& zone = m_zones[shape.index];
+            QColor fill = zone.colour;
+            fill.setAlphaF(0.22f);
+            painter.setBrush(fill);
+            painter.setPen(QPen(zone.colour, 1.5));
+            painter.drawRect(zone.rect);
+            if (zone.name)
+                paintText(painter, *zone.name);
+            break;
+        }
+        case Layer::stroke: {
+            const Stroke& stroke = m_strokes[shape.index];
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(stroke.colour, stroke.width, Qt::SolidLine, stroke.cap,
+                stroke.cap == Qt::RoundCap ? Qt::RoundJoin : Qt::MiterJoin));
+            painter.drawPath(stroke.path);
+            break;
+        }
+        case Layer::text:
+            paintText(painter, m_texts[shape.index]);
+            break;
+        }
+    }
+}
+
+void PlanScene::paintItems(QPainter& painter, double t, const QRegion& region) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRegion(region);
+    if (region.subtracted(m_moving).isEmpty()) {
+        for (const std::size_t i : m_movingLines)
+            paintLine(painter, m_lines[i], t);
+        for (const std::size_t i : m_movingMarkers)
+            paintMarker(painter, m_markers[i], t);
+    } else {
+        const QRect reach = region.boundingRect();
+        for (const CallLine& line : m_lines) {
+            if (line.region.boundingRect().intersects(reach) && line.region.intersects(region))
+                paintLine(painter, line, t);
+        }
+        for (const Marker& marker : m_markers) {
+            if (marker.bounds.intersects(reach) && region.intersects(marker.bounds))
+                paintMarker(painter, marker, t);
+        }
+    }
+    painter.restore();
+}
+
+void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) const
+{
+    const double s = m_uiScale;
+    QColor colour = line.colour;
+    colour.setAlphaF(line.active ? 0.95f : 0.6f);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, (line.active ? 4 : 3) * s, Qt::SolidLine, Qt::RoundCap));
+    const double offset = line.active ? -2 * 22 * s * t : 0;
+    painter.drawPath(pieces(plan::dashed(line.path, 14 * s, 8 * s, offset)));
+    if (line.arrow) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(line.colour);
+        painter.drawPolygon(*line.arrow);
+    }
+}
+
+void PlanScene::paintMarker(QPainter& painter, const Marker& marker, double t) const
+{
+    const double s = m_uiScale;
+    const double r = 8 * s;
+    painter.setBrush(Qt::NoBrush);
+    if (marker.pulses) {
+        QColor ring = marker.colour;
+        ring.setAlphaF(float(1 - t));
+        painter.setPen(QPen(ring, 2.5 * s));
+        const double radius = (1 + 2.4 * t) * r;
+        painter.drawEllipse(marker.centre, radius, radius);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(marker.colour);
+    painter.drawEllipse(marker.centre, r, r);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 2 * s));
+    painter.drawEllipse(marker.centre, r, r);
+    if (!marker.name.text.text().isEmpty())
+        paintText(painter, marker.name);
+}
+
+void PlanScene::paintText(QPainter& painter, const Text& text)
+{
+    if (text.background) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 217));
+        painter.drawRoundedRect(text.box, 4, 4);
+    }
+    painter.setFont(text.font);
+    painter.setPen(text.colour);
+    painter.drawStaticText(text.position, text.text);
+}
+
+} // namespace kestrolan

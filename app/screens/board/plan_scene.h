@@ -1,0 +1,136 @@
+#pragma once
+
+#include "board/board_data.h"
+#include "screens/board/plan_geometry.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPainterPath>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QStaticText>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace kestrolan {
+
+// One snapshot laid out in one view size: every shape, call line and marker turned into
+// pixels once, so that a frame only strokes what it needs. Drawing comes in two layers: the
+// base (backgrounds, image, border, shapes), which nothing in a frame changes, and the items
+// (call lines, then markers) on top of it. The items whose look depends on the animation's
+// phase t are the pulsing rings of markers with a waiting call and the running dashes of
+// calls being worked on; `movingRegion` covers all of them at every phase.
+class PlanScene {
+public:
+    // The colours of the plan, ARGB.
+    static constexpr QRgb viewBackground = 0xFFE2E8F0;
+    static constexpr QRgb planBackground = 0xFFF8FAFC;
+    static constexpr QRgb border = 0xFF94A3B8;
+    static constexpr QRgb pending = 0xFFF59E0B;
+    static constexpr QRgb arrived = 0xFF22C55E;
+    static constexpr QRgb working = 0xFF3B82F6;
+    static constexpr QRgb wall = 0xFF334155;
+    static constexpr QRgb label = 0xFF475569;
+    static constexpr QRgb route = 0xFF0891B2;
+    static constexpr QRgb name = 0xFF0F172A;
+    // What shows round the view's rounded corners: the board's page.
+    static constexpr QRgb page = 0xFF0F172A;
+    static constexpr double cornerRadius = 10;
+
+    // `image` is the plan's background picture, null for none.
+    PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font);
+
+    QSize size() const { return m_size; }
+    const std::optional<plan::Fit>& fit() const { return m_fit; }
+    const QRegion& movingRegion() const { return m_moving; }
+    bool moves() const { return !m_moving.isEmpty(); }
+
+    // Everything at phase t, nothing cached: what every frame must look like.
+    void paint(QPainter& painter, double t) const;
+    void paintBase(QPainter& painter) const;
+    // The call lines and markers that reach into `region`, clipped to it; `region` within
+    // `movingRegion` takes a list made once.
+    void paintItems(QPainter& painter, double t, const QRegion& region) const;
+
+    // The colour a call of `status` has on the plan.
+    static QColor statusColour(CallStatus status);
+    // Each location's most urgent call, by location id: waiting before accepted before in
+    // progress before arrived before the rest; the earlier of two equal ones.
+    static QHash<QString, CallStatus> locationStatuses(const std::vector<Call>& calls);
+
+private:
+    struct Text {
+        QStaticText text;
+        QFont font;
+        QPointF position;
+        QColor colour;
+        bool background = false;
+        QRectF box;
+    };
+    struct Zone {
+        QRectF rect;
+        QColor colour;
+        std::optional<Text> name;
+    };
+    struct Stroke {
+        QPainterPath path;
+        QColor colour;
+        double width = 0;
+        Qt::PenCapStyle cap = Qt::RoundCap;
+    };
+    struct CallLine {
+        std::vector<QPointF> path;
+        QColor colour;
+        bool active = false;
+        std::optional<QPolygonF> arrow;
+        QRegion region;
+    };
+    struct Marker {
+        QPointF centre;
+        QColor colour;
+        bool pulses = false;
+        Text name;
+        QRect bounds;
+    };
+    enum class Layer { zone, stroke, text };
+    struct Shape {
+        Layer layer;
+        std::size_t index;
+    };
+
+    void layOutShapes(const BoardData& data);
+    void layOutCalls(const BoardData& data);
+    void layOutMarkers(const BoardData& data);
+    std::optional<Text> text(const QString& content, QPointF position, QColor colour, double size,
+        int weight, bool background = false, bool centre = false,
+        std::optional<double> maxWidth = std::nullopt) const;
+    QPointF toView(double x, double y) const;
+    void paintLine(QPainter& painter, const CallLine& line, double t) const;
+    void paintMarker(QPainter& painter, const Marker& marker, double t) const;
+    static void paintText(QPainter& painter, const Text& text);
+
+    QSize m_size;
+    double m_uiScale;
+    std::optional<plan::Fit> m_fit;
+    QRectF m_planRect;
+    QImage m_image;
+    QFont m_font;
+    std::vector<Zone> m_zones;
+    std::vector<Stroke> m_strokes;
+    std::vector<Text> m_texts;
+    std::vector<Shape> m_shapes;
+    std::vector<CallLine> m_lines;
+    std::vector<Marker> m_markers;
+    QRegion m_moving;
+    // The items that reach into `m_moving`, in drawing order.
+    std::vector<std::size_t> m_movingLines;
+    std::vector<std::size_t> m_movingMarkers;
+};
+
+} // namespace kestrolan
