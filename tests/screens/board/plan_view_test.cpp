@@ -1,0 +1,312 @@
+#include "platform/clock.h"
+#include "screens/board/plan_scene.h"
+#include "screens/board/plan_view.h"
+#include "support/fake_api.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTest>
+
+using namespace kestrolan;
+using nlohmann::json;
+using test::FakeApi;
+using namespace std::chrono_literals;
+
+namespace {
+
+PlanShape shape(const char* text)
+{
+    return PlanShape::fromJson(json::parse(text));
+}
+
+Call call(const QString& id, const QString& at, CallStatus status,
+    std::optional<QString> target = std::nullopt)
+{
+    Call made;
+    made.id = id;
+    made.locationId = at;
+    made.status = status;
+    made.targetLocationId = std::move(target);
+    return made;
+}
+
+// 50 by 25 metres: in a view of 1020 by 520 one metre is 20 pixels, from (10, 10).
+BoardData emptyPlan()
+{
+    BoardData data;
+    data.widthM = 50;
+    data.heightM = 25;
+    return data;
+}
+
+// Every kind of thing the plan draws, with calls in each state and both kinds of line.
+BoardData busyPlan()
+{
+    BoardData data = emptyPlan();
+    data.shapes = { shape(R"({"type": "zone", "x": 2, "y": 2, "w": 20, "h": 10,
+                        "color": "#60a5fa", "name": "Hall A"})"),
+        shape(R"({"type": "wall", "points": [1, 14, 30, 14], "thickness": 0.3})"),
+        shape(R"({"type": "label", "x": 30, "y": 2, "text": "Dock", "size": 1.2})"),
+        shape(R"({"type": "route", "points": [3, 20, 45, 20, 45, 4], "slow": true})"),
+        shape(R"({"type": "route", "points": [3, 23, 40, 23]})") };
+    data.locations = { { "a", "Press 1", 5, 5 }, { "b", "Store", 40, 8 }, { "c", "Line 2", 20, 18 },
+        { "d", "Quiet", 45, 22 } };
+    data.calls = { call("c1", "a", CallStatus::pending, "b"),
+        call("c2", "c", CallStatus::accepted, "b"), call("c3", "b", CallStatus::arrived, "a") };
+    data.paths["c2"] = { { 20, 18 }, { 30, 18 }, { 30, 10 }, { 40, 8 } };
+    return data;
+}
+
+QImage paintScene(const BoardData& data, QSize size = { 1020, 520 }, double t = 0)
+{
+    const PlanScene scene(data, size, 1, QImage(), QFont());
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    scene.paint(painter, t);
+    return image;
+}
+
+QPoint toView(double x, double y)
+{
+    return QPoint(int(10 + x * 20), int(10 + y * 20));
+}
+
+} // namespace
+
+class PlanViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What a frame redraws, over the cached base, is pixel for pixel what a full repaint of
+    // that phase draws, however many frames have gone by.
+    void cachedFramesEqualAFullRepaint()
+    {
+        FakeApi api;
+        ManualClock clock;
+        PlanView view(api, clock);
+        view.resize(1020, 520);
+        view.setData(busyPlan());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.scene() && view.animating());
+
+        QImage screen(view.size(), QImage::Format_ARGB32_Premultiplied);
+        view.render(&screen);
+        for (const auto step : { 16ms, 16ms, 400ms, 333ms, 16ms, 900ms }) {
+            clock.advance(step);
+            // As the window's backing store does: only the region the frame asked for.
+            const QRegion& moving = view.scene()->movingRegion();
+            view.render(&screen, moving.boundingRect().topLeft(), moving);
+            QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&full);
+            view.scene()->paint(painter, view.phase());
+            painter.end();
+            QVERIFY2(screen == full, qPrintable(QStringLiteral("phase %1").arg(view.phase())));
+        }
+    }
+
+    // A frame must not leave the last frame's dashes and rings behind, nor touch what stands
+    // still: the moving region covers every moving pixel, and nothing else moves.
+    void onlyTheMovingRegionChanges()
+    {
+        const BoardData data = busyPlan();
+        const PlanScene scene(data, { 1020, 520 }, 1, QImage(), QFont());
+        const QImage first = paintScene(data, { 1020, 520 }, 0.1);
+        const QImage second = paintScene(data, { 1020, 520 }, 0.6);
+        QVERIFY(first != second);
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x) {
+                if (first.pixel(x, y) != second.pixel(x, y))
+                    QVERIFY2(scene.movingRegion().contains(QPoint(x, y)),
+                        qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void frameTimerRunsOnlyWhileSomethingShownMoves()
+    {
+        FakeApi api;
+        ManualClock clock;
+        PlanView view(api, clock);
+        view.resize(1020, 520);
+        BoardData still = emptyPlan();
+        still.locations = { { "a", "Press 1", 5, 5 } };
+        still.calls = { call("c1", "a", CallStatus::arrived) };
+        view.setData(still);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.animating());
+
+        view.setData(busyPlan());
+        QVERIFY(view.animating());
+        view.hide();
+        QVERIFY(!view.animating());
+        view.show();
+        QVERIFY(view.animating());
+        view.setData(still);
+        QVERIFY(!view.animating());
+    }
+
+    void markerTakesTheMostUrgentCall_data()
+    {
+        QTest::addColumn<std::vector<CallStatus>>("statuses");
+        QTest::addColumn<QRgb>("colour");
+        using S = CallStatus;
+        QTest::newRow("none") << std::vector<S> {} << PlanScene::border;
+        QTest::newRow("accepted, then waiting")
+            << std::vector { S::accepted, S::pending } << PlanScene::pending;
+        QTest::newRow("two accepted")
+            << std::vector { S::accepted, S::accepted } << PlanScene::working;
+        QTest::newRow("arrived before in progress")
+            << std::vector { S::arrived, S::inProgress } << PlanScene::working;
+        QTest::newRow("arrived") << std::vector { S::arrived } << PlanScene::arrived;
+        QTest::newRow("cancelled ranks last")
+            << std::vector { S::cancelled, S::arrived } << PlanScene::arrived;
+    }
+    void markerTakesTheMostUrgentCall()
+    {
+        QFETCH(std::vector<CallStatus>, statuses);
+        QFETCH(QRgb, colour);
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "", 25, 12.5 } };
+        int n = 0;
+        for (const CallStatus status : statuses)
+            data.calls.push_back(call(QString::number(++n), "a", status));
+        // The phase where the ring has faded away entirely leaves the disc to be seen.
+        const QImage image = paintScene(data, { 1020, 520 }, 0.999);
+        QCOMPARE(QColor(image.pixel(toView(25, 12.5))), QColor::fromRgba(colour));
+    }
+
+    // Shapes and calls that cannot be drawn leave the plan as it was.
+    void undrawableThingsDrawNothing_data()
+    {
+        QTest::addColumn<QByteArray>("shapeJson");
+        QTest::addColumn<std::vector<Call>>("calls");
+        QTest::addColumn<bool>("drawn");
+        const std::vector<Call> none;
+        QTest::newRow("wall of four numbers")
+            << QByteArray(R"({"type": "wall", "points": [5, 5, 45, 5]})") << none << true;
+        QTest::newRow("wall of six numbers")
+            << QByteArray(R"({"type": "wall", "points": [5, 5, 45, 5, 45, 20]})") << none << false;
+        QTest::newRow("label with a size")
+            << QByteArray(R"({"type": "label", "x": 5, "y": 5, "text": "Dock", "size": 1})") << none
+            << true;
+        QTest::newRow("label without a size")
+            << QByteArray(R"({"type": "label", "x": 5, "y": 5, "text": "Dock"})") << none << false;
+        QTest::newRow("label of a fifth of a metre")
+            << QByteArray(R"({"type": "label", "x": 5, "y": 5, "text": "Dock", "size": 0.19})")
+            << none << false;
+        QTest::newRow("unknown type")
+            << QByteArray(R"({"type": "crane", "x": 5})") << none << false;
+        QTest::newRow("route of one point")
+            << QByteArray(R"({"type": "route", "points": [5, 5, 9]})") << none << false;
+        QTest::newRow("zone with a text for a width")
+            << QByteArray(R"({"type": "zone", "x": 5, "y": 5, "w": "9", "h": 2})") << none << false;
+        QTest::newRow("line to a target on the plan")
+            << QByteArray() << std::vector { call("c1", "a", CallStatus::accepted, "b") } << true;
+        QTest::newRow("target not on the plan, no path")
+            << QByteArray() << std::vector { call("c1", "a", CallStatus::accepted, "zz") } << false;
+        QTest::newRow("path but no target")
+            << QByteArray() << std::vector { call("c2", "a", CallStatus::accepted) } << false;
+    }
+    void undrawableThingsDrawNothing()
+    {
+        QFETCH(QByteArray, shapeJson);
+        QFETCH(std::vector<Call>, calls);
+        QFETCH(bool, drawn);
+        BoardData base = emptyPlan();
+        base.locations = { { "a", "", 10, 12 }, { "b", "", 40, 12 } };
+        base.paths["c2"] = { { 10, 12 }, { 40, 12 } };
+        BoardData data = base;
+        if (!shapeJson.isEmpty())
+            data.shapes.push_back(shape(shapeJson.constData()));
+        data.calls = calls;
+        // Calls that draw no line still colour their marker: compare with the same markers.
+        base.calls = calls;
+        for (Call& made : base.calls)
+            made.targetLocationId.reset();
+        QCOMPARE(paintScene(data) != paintScene(base), drawn);
+    }
+
+    // A zone's name is at most a third of the zone's height, and none below 4 pixels.
+    void zoneNameSize_data()
+    {
+        QTest::addColumn<double>("heightM");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("2 m: 13.3 px") << 2.0 << true;
+        QTest::newRow("0.5 m: 3.3 px") << 0.5 << false;
+    }
+    void zoneNameSize()
+    {
+        QFETCH(double, heightM);
+        QFETCH(bool, named);
+        BoardData plain = emptyPlan();
+        plain.shapes = { PlanShape::fromJson(
+            json { { "type", "zone" }, { "x", 5 }, { "y", 5 }, { "w", 20 }, { "h", heightM } }) };
+        BoardData withName = plain;
+        withName.shapes[0] = PlanShape::fromJson(json { { "type", "zone" }, { "x", 5 }, { "y", 5 },
+            { "w", 20 }, { "h", heightM }, { "name", "Hall" } });
+        QCOMPARE(paintScene(withName) != paintScene(plain), named);
+    }
+
+    // Only the value true makes a route slow; a slow route leaves gaps of 7 pixels after
+    // dashes of 10.
+    void slowRoutesAreDashed_data()
+    {
+        QTest::addColumn<QByteArray>("slow");
+        QTest::addColumn<bool>("gap");
+        QTest::newRow("true") << QByteArray("true") << true;
+        QTest::newRow("the text \"true\"") << QByteArray("\"true\"") << false;
+        QTest::newRow("false") << QByteArray("false") << false;
+        QTest::newRow("null") << QByteArray("null") << false;
+    }
+    void slowRoutesAreDashed()
+    {
+        QFETCH(QByteArray, slow);
+        QFETCH(bool, gap);
+        BoardData data = emptyPlan();
+        const QByteArray route
+            = QByteArray(R"({"type": "route", "points": [5, 10, 45, 10], "slow": )") + slow + "}";
+        data.shapes = { shape(route.constData()) };
+        const QImage image = paintScene(data);
+        // The route starts at x = 110; its first gap runs from 120 to 127.
+        const QColor inGap(image.pixel(123, toView(0, 10).y()));
+        QCOMPARE(inGap == QColor::fromRgba(PlanScene::planBackground), gap);
+    }
+
+    // The image fills the plan rectangle, whatever its own proportions, under 10 % of the
+    // plan's background; one that cannot be decoded leaves the plain background.
+    void backgroundImage()
+    {
+        QImage red(4, 1, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        FakeApi api;
+        api.boardImageBytes = png;
+        ManualClock clock;
+        PlanView view(api, clock);
+        view.resize(1020, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        BoardData data = emptyPlan();
+        data.imageVersion = QStringLiteral("v1");
+        view.setData(data);
+        QTRY_COMPARE(api.requests, QStringList { QStringLiteral("boardImage:v1") });
+
+        const auto probe = [&view](QPoint at) { return QColor(view.grab().toImage().pixel(at)); };
+        QTRY_VERIFY(probe(toView(49, 24)).red() > 220 && probe(toView(49, 24)).green() < 40);
+        QVERIFY(probe(toView(1, 1)).red() > 220);
+
+        api.boardImageBytes = "not an image";
+        data.imageVersion = QStringLiteral("v2");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be decoded"));
+        view.setData(data);
+        QTRY_COMPARE(api.requests.size(), 2);
+        QTRY_COMPARE(probe(toView(25, 12)), QColor::fromRgba(PlanScene::planBackground));
+    }
+};
+
+QTEST_MAIN(PlanViewTest)
+#include "plan_view_test.moc"
