@@ -34,6 +34,7 @@ void NewCallBanner::setScale(double s)
 int NewCallBanner::naturalWidth() const
 {
     const double s = m_scale;
+    // A pixel more than the rounded advance, so that a text that fits is never cut by a fraction.
     return 2 * scaledPx(14, s) + scaledPx(20, s) + scaledPx(8, s)
         + fontMetrics().horizontalAdvance(m_text) + 1;
 }
