@@ -3,6 +3,7 @@
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
+#include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/style_paint.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,35 +40,6 @@ QPixmap scaled(const QString& path, int logicalWidth, qreal ratio)
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
-
-// A 22 px spinning arc with a 2.5 px stroke.
-class BusyIndicator : public QWidget {
-public:
-    explicit BusyIndicator(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(22, 22);
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this]() {
-            m_angle = (m_angle + 12) % 360;
-            update();
-        });
-        timer->start(16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xFF, 0xA0, 0x00), 2.5, Qt::SolidLine, Qt::RoundCap));
-        const QRectF box = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
-        painter.drawArc(box, -m_angle * 16, 270 * 16);
-    }
-
-private:
-    int m_angle = 0;
-};
 
 } // namespace
 
@@ -125,7 +96,7 @@ LoadingSplash::LoadingSplash(QWidget* parent)
     layout->addStretch();
     layout->addWidget(product, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
-    layout->addWidget(new BusyIndicator(this), 0, Qt::AlignHCenter);
+    layout->addWidget(new BusyIndicator(22, this), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addWidget(m_offline, 0, Qt::AlignHCenter);
     layout->addStretch();

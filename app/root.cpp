@@ -14,12 +14,13 @@
 #include "platform/wake.h"
 #include "push.h"
 #include "screens/about/intro_screen.h"
+#include "screens/board/board_screen.h"
+#include "screens/board/sound_player.h"
 #include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_screen.h"
 #include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/server_dialog.h"
-#include "screens/shared/placeholder_screen.h"
 #include "server/server_config.h"
 #include "ui/notice.h"
 
@@ -38,23 +39,6 @@ constexpr auto firstRetry = 1s;
 constexpr auto longestRetry = 30s;
 constexpr auto channelFirstRetry = 5s;
 constexpr auto channelLongestRetry = 60s;
-
-QString describe(const DeviceMe& me, const CallsController* controller)
-{
-    QStringList lines { me.name + QStringLiteral(" · ") + me.projectName };
-    if (me.locationName)
-        lines << *me.locationName;
-    if (me.forkliftName)
-        lines << *me.forkliftName;
-    if (me.operator_)
-        lines << me.operator_->name;
-    if (controller) {
-        lines << QString();
-        for (const Call& call : controller->calls())
-            lines << call.callTypeName + QStringLiteral(" · ") + call.locationName;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -547,7 +531,10 @@ QWidget* Root::makeScreen(ScreenChoice::Kind kind)
             [this]() { detach(_settings(), lcSession(), "the device settings"); },
             [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
     case ScreenChoice::Kind::board:
-        return new PlaceholderScreen(QStringLiteral("boardScreen"), this);
+        return new BoardScreen(
+            *m_me, api(), [this]() { detach(_settings(), lcSession(), "the device settings"); },
+            m_services.makeRealtime, m_services.preferences, std::make_unique<EffectSoundPlayer>(),
+            m_services.clock, this);
     }
     Q_UNREACHABLE();
 }
@@ -571,10 +558,6 @@ void Root::redraw()
         location->setDevice(*m_me, m_callsController);
     else if (auto* forklift = qobject_cast<ForkliftScreen*>(m_screen))
         forklift->setDevice(*m_me, m_callsController);
-    else if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_screen))
-        placeholder->setDetails(m_me && m_callsController
-                ? describe(*m_me, m_callsController)
-                : texts().serverLabel(ServerConfig::label(api().baseUrl())));
 }
 
 } // namespace kestrolan

@@ -8,6 +8,7 @@
 #include "platform/key_store.h"
 #include "platform/preferences.h"
 #include "root.h"
+#include "screens/board/board_screen.h"
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/fake_api.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <functional>
@@ -317,12 +319,30 @@ private Q_SLOTS:
         QCOMPARE(notice->text(), QStringLiteral("Settings saved"));
     }
 
+    void aBoardShowsTheBoardOnItsOwnChannel()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::board)) };
+        f.startAndPassSplash();
+        auto* board = qobject_cast<BoardScreen*>(f.root->screen());
+        QVERIFY(board);
+        QCOMPARE(f.api->count("board"), 1);
+        // The root's calls controller stays idle; the board opened a channel of its own.
+        QCOMPARE(f.api->count("activeCalls"), 0);
+        QCOMPARE(f.channels.size(), std::size_t(2));
+
+        f.settingsOutcomes = { std::nullopt };
+        board->findChild<QToolButton*>(QStringLiteral("boardSettings"))->click();
+        QTRY_VERIFY(f.settingsOutcomes.empty());
+    }
+
     void renamedBoardGetsAFreshScreen()
     {
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { returns(device(DeviceKind::board)) };
         f.startAndPassSplash();
         QPointer<QWidget> first = f.root->screen();
+        QPointer<Realtime> firstChannel = f.channels.back();
 
         f.api->meReplies
             = { returns(device(DeviceKind::board, false, false, QStringLiteral("Hall B"))) };
@@ -331,6 +351,10 @@ private Q_SLOTS:
         QCOMPARE(f.screen(), QStringLiteral("boardScreen"));
         QVERIFY(f.root->screen() != first);
         QCOMPARE(f.api->count("activeCalls"), 0);
+        // The old board goes with its controller and channel.
+        QTRY_VERIFY(!first);
+        QVERIFY(!firstChannel);
+        QCOMPARE(f.api->count("board"), 2);
     }
 
     void disconnectForgetsTheTokenEvenWhenTheServerIsDown()

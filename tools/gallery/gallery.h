@@ -31,4 +31,8 @@ inline void settle(int milliseconds)
 // connect screen with its language button, in the light and the dark scheme.
 void workScreens(const QDir& folder);
 
+// The board with the simulator's demo plant at a tablet's, a PC's and a wall's size, in each
+// layout, empty, offline and before its first snapshot.
+void boardScreens(const QDir& folder);
+
 } // namespace kestrolan::gallery

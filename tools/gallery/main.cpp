@@ -515,5 +515,6 @@ int main(int argc, char** argv)
             piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
     }
     gallery::workScreens(folder);
+    gallery::boardScreens(folder);
     return 0;
 }

@@ -1,0 +1,87 @@
+#include "screens/board/board_figures.h"
+
+#include "board/board_data.h"
+#include "l10n/app_localizations.h"
+#include "screens/board/board_look.h"
+#include "screens/board/board_texts.h"
+#include "ui/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrolan {
+
+FigureTile::FigureTile(const QString& name, QWidget* parent)
+    : BoardPanel(parent)
+    , m_label(new ElidedLabel(QString(), this))
+    , m_value(new ElidedLabel(QString(), this))
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(name);
+    m_label->setObjectName(QStringLiteral("figureLabel"));
+    m_value->setObjectName(QStringLiteral("figureValue"));
+    setInk(m_label, QColor(boardColors::muted));
+    // Equal widths whatever the texts: the row shares its width by stretch alone.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_label);
+    m_column->addWidget(m_value);
+    setScale(1);
+}
+
+void FigureTile::setFigure(const QString& label, const QString& value, QColor color)
+{
+    m_label->setText(label);
+    m_value->setText(value);
+    setInk(m_value, color);
+}
+
+void FigureTile::setScale(double s)
+{
+    m_column->setContentsMargins(scaledPx(14, s), scaledPx(8, s), scaledPx(14, s), scaledPx(8, s));
+    m_label->setFont(boardFont(m_label->font(), 13, s));
+    m_value->setFont(boardFont(m_value->font(), 28, s, QFont::Bold));
+}
+
+BoardFigures::BoardFigures(QWidget* parent)
+    : QWidget(parent)
+    , m_waiting(new FigureTile(QStringLiteral("figureWaiting"), this))
+    , m_underWay(new FigureTile(QStringLiteral("figureUnderWay"), this))
+    , m_completed(new FigureTile(QStringLiteral("figureCompleted"), this))
+    , m_avgAccept(new FigureTile(QStringLiteral("figureAvgAccept"), this))
+    , m_row(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("boardFigures"));
+    m_row->setContentsMargins(0, 0, 0, 0);
+    for (FigureTile* tile : { m_waiting, m_underWay, m_completed, m_avgAccept })
+        m_row->addWidget(tile, 1);
+    setScale(1);
+}
+
+void BoardFigures::setData(const BoardData& data)
+{
+    const AppLocalizations& t = texts();
+    const auto waiting = int(std::count_if(data.calls.begin(), data.calls.end(),
+        [](const Call& call) { return call.status == CallStatus::pending; }));
+    const int underWay = int(data.calls.size()) - waiting;
+    m_waiting->setFigure(t.boardWaiting(), QString::number(waiting),
+        QColor(waiting == 0 ? boardColors::text : boardColors::amber));
+    m_underWay->setFigure(
+        t.boardStatusAccepted(), QString::number(underWay), QColor(boardColors::blue));
+    m_completed->setFigure(
+        t.boardCompletedToday(), QString::number(data.completed), QColor(boardColors::green));
+    m_avgAccept->setFigure(t.boardAvgAccept(),
+        data.avgAcceptSeconds ? _duration(*data.avgAcceptSeconds) : QStringLiteral("\u2013"),
+        QColor(boardColors::text));
+}
+
+void BoardFigures::setScale(double s)
+{
+    m_row->setSpacing(scaledPx(10, s));
+    for (FigureTile* tile : { m_waiting, m_underWay, m_completed, m_avgAccept })
+        tile->setScale(s);
+}
+
+} // namespace kestrolan

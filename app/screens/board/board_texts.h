@@ -1,0 +1,18 @@
+#pragma once
+
+#include "api/models.h"
+
+#include <QString>
+
+namespace kestrolan {
+
+// A time in seconds as the board's figures write it: "5 min 7 s", or "42 s" under a minute.
+// Hours are not used: 3725 s is "62 min 5 s".
+QString _duration(int seconds);
+// How long a call has waited, in whole minutes: "1 h 5 min", or "12 min" under an hour.
+QString waitedText(int minutes);
+// A call's state as the board names it: waiting, load picked up, and on the way for every other
+// status.
+QString boardStatusText(CallStatus status);
+
+} // namespace kestrolan

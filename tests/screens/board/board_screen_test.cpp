@@ -1,0 +1,617 @@
+#include "api/errors.h"
+#include "api/realtime.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "screens/board/board_screen.h"
+#include "screens/board/new_call_banner.h"
+#include "screens/board/sound_player.h"
+#include "support/fake_api.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+using namespace std::chrono_literals;
+
+namespace kestrolan {
+
+using test::FakeApi;
+
+namespace {
+
+const QString newCallSound = QStringLiteral("sounds/new_call.wav");
+const QString lateSound = QStringLiteral("sounds/late.wav");
+
+struct CountingPlayer : SoundPlayer {
+    QStringList played;
+    void play(const QString& file) override { played << file; }
+};
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+Call call(const QString& id, CallStatus status, Timestamp createdAt)
+{
+    Call call;
+    call.id = id;
+    call.callTypeName = QStringLiteral("Type ") + id;
+    call.locationName = QStringLiteral("Press ") + id;
+    call.status = status;
+    call.createdAt = createdAt;
+    return call;
+}
+
+BoardData snapshot(std::vector<Call> calls = {})
+{
+    BoardData data;
+    data.projectName = QStringLiteral("Plant North");
+    data.widthM = 100;
+    data.heightM = 50;
+    data.calls = std::move(calls);
+    data.completed = 17;
+    data.avgAcceptSeconds = 95;
+    data.lateAfterMinutes = 10;
+    return data;
+}
+
+} // namespace
+
+class BoardScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+    void init()
+    {
+        m_clock = std::make_unique<ManualClock>();
+        m_preferences = std::make_unique<MemoryPreferences>();
+        m_api = std::make_unique<FakeApi>();
+        m_api->setBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+        m_api->setToken(QStringLiteral("tok"));
+        m_settingsRequests = 0;
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_api.reset();
+    }
+
+    void sizeFactorAndArrangementFollowTheWidth_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("1280 wide") << QSize(1280, 720) << 1.0 << true;
+        QTest::newRow("portrait tablet") << QSize(800, 1280) << 0.75 << false;
+        QTest::newRow("4K wall") << QSize(3840, 2160) << 2.2 << true;
+        QTest::newRow("full HD") << QSize(1920, 1080) << 1.5 << true;
+        QTest::newRow("900 stacks") << QSize(900, 700) << 0.75 << false;
+        QTest::newRow("901 side by side") << QSize(901, 700) << 0.75 << true;
+    }
+    void sizeFactorAndArrangementFollowTheWidth()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(bool, sideBySide);
+        make(snapshot({ call("1", CallStatus::pending, ago(1min)) }));
+        m_screen->resize(size);
+
+        QCOMPARE(m_screen->uiScale(), scale);
+        const int margin = qRound(14 * scale);
+        QTRY_COMPARE(widget("boardTopBar")->geometry().topLeft(), QPoint(margin, margin));
+        QTRY_COMPARE(widget("boardBody")->width(), size.width() - 2 * margin);
+        const QRect plan = widget("boardPlan")->geometry();
+        const QRect list = widget("boardCallList")->geometry();
+        const int gap = qRound(10 * scale);
+        if (sideBySide) {
+            QCOMPARE(list.top(), plan.top());
+            QCOMPARE(list.height(), plan.height());
+            QCOMPARE(list.left() - plan.right() - 1, gap);
+            // 14 : 10, give or take the rounding of one pixel.
+            QVERIFY2(qAbs(plan.width() * 10 - list.width() * 14) <= 24,
+                qPrintable(QStringLiteral("%1 : %2").arg(plan.width()).arg(list.width())));
+        } else {
+            QCOMPARE(list.left(), plan.left());
+            QCOMPARE(list.width(), plan.width());
+            QCOMPARE(list.top() - plan.bottom() - 1, gap);
+            QVERIFY(qAbs(plan.height() - list.height()) <= 1);
+        }
+    }
+
+    void theLayoutIsStoredAndSteppedThrough_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("nothing stored")
+            << QString() << "plan list" << QStringList { "map", "list", "split" };
+        QTest::newRow("map") << "map"
+                             << "plan" << QStringList { "list", "split", "map" };
+        QTest::newRow("list") << "list"
+                              << "list" << QStringList { "split", "map", "list" };
+        QTest::newRow("no such layout") << "diagonal"
+                                        << "plan list" << QStringList { "map", "list", "split" };
+        QTest::newRow("written otherwise") << "Map"
+                                           << "plan list" << QStringList { "map", "list", "split" };
+    }
+    void theLayoutIsStoredAndSteppedThrough()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, saved);
+        if (!stored.isEmpty())
+            m_preferences->setText(QStringLiteral("board_layout"), stored);
+        make(snapshot());
+        QCOMPARE(shownParts(), shown);
+
+        const QStringList parts = { "plan list", "plan", "list" };
+        for (const QString& name : saved) {
+            press("boardLayout");
+            QCOMPARE(m_preferences->text(QStringLiteral("board_layout")), name);
+            QCOMPARE(m_preferences->flag(QStringLiteral("board_muted")), false);
+            QCOMPARE(shownParts(), parts.at(QStringList({ "split", "map", "list" }).indexOf(name)));
+        }
+        QCOMPARE(shownParts(), shown);
+        QCOMPARE(button("boardLayout")->toolTip(), QStringLiteral("Layout"));
+    }
+
+    void aStoreThatCannotBeWrittenKeepsTheChoiceWithAWarning()
+    {
+        make(snapshot());
+        m_preferences->failWrites = true;
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("layout and sound could not be saved")));
+        press("boardLayout");
+        QCOMPARE(shownParts(), QStringLiteral("plan"));
+    }
+
+    void unmutingPlaysTheTestSoundOnceAndMutingNothing()
+    {
+        make(snapshot());
+        QCOMPARE(button("boardSound")->toolTip(), QStringLiteral("Mute"));
+
+        press("boardSound");
+        QVERIFY(m_player->played.isEmpty());
+        QCOMPARE(m_preferences->flag(QStringLiteral("board_muted")), true);
+        QCOMPARE(m_preferences->text(QStringLiteral("board_layout")), QStringLiteral("split"));
+        QCOMPARE(button("boardSound")->toolTip(), QStringLiteral("Sound on"));
+
+        press("boardSound");
+        QCOMPARE(m_player->played, QStringList { newCallSound });
+        QCOMPARE(m_preferences->flag(QStringLiteral("board_muted")), false);
+        QCOMPARE(button("boardSound")->toolTip(), QStringLiteral("Mute"));
+    }
+
+    void newAndLateCallsSoundUnlessMuted_data()
+    {
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("sound on") << false;
+        QTest::newRow("muted") << true;
+    }
+    void newAndLateCallsSoundUnlessMuted()
+    {
+        QFETCH(bool, muted);
+        m_preferences->setFlag(QStringLiteral("board_muted"), muted);
+        make(snapshot({ call("1", CallStatus::pending, ago(9min)) }));
+        QCOMPARE(button("boardSound")->toolTip(),
+            muted ? QStringLiteral("Sound on") : QStringLiteral("Mute"));
+
+        announce(call("2", CallStatus::pending, ago(0s)));
+        QVERIFY(banner()->isVisible());
+        // Call 1 is late from the tenth minute on; the check runs every 60 s.
+        m_clock->advance(60s);
+        m_clock->advance(60s);
+        const QStringList sounds = { newCallSound, lateSound, lateSound };
+        QCOMPARE(m_player->played, muted ? QStringList() : sounds);
+    }
+
+    void theBannerShowsTheNewestCallFor8Seconds()
+    {
+        make(snapshot());
+        QVERIFY(!banner()->isVisible());
+        announce(call("A", CallStatus::pending, ago(0s)));
+        QCOMPARE(banner()->text(), QStringLiteral("New call: Press A \u00B7 Type A"));
+
+        m_clock->advance(5s);
+        announce(call("B", CallStatus::pending, ago(0s)));
+        QVERIFY(banner()->isVisible());
+        QCOMPARE(banner()->text(), QStringLiteral("New call: Press B \u00B7 Type B"));
+        m_clock->advance(7999ms);
+        QVERIFY(banner()->isVisible());
+        m_clock->advance(1ms);
+        QVERIFY(!banner()->isVisible());
+    }
+
+    void wifiOffShowsUntilTheChannelConnects()
+    {
+        make(snapshot());
+        QVERIFY(widget("boardFigures")->isVisible());
+        QVERIFY(widget("boardOffline")->isVisible());
+        Q_EMIT m_channel->connected(true);
+        QVERIFY(!widget("boardOffline")->isVisible());
+        Q_EMIT m_channel->connected(false);
+        QVERIFY(widget("boardOffline")->isVisible());
+    }
+
+    void theAverageTimeToAccept_data()
+    {
+        QTest::addColumn<std::optional<int>>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("59 s") << std::optional(59) << "59 s";
+        QTest::newRow("60 s") << std::optional(60) << "1 min 0 s";
+        QTest::newRow("307 s") << std::optional(307) << "5 min 7 s";
+        QTest::newRow("no hours") << std::optional(3725) << "62 min 5 s";
+        QTest::newRow("none today") << std::optional<int>() << "\u2013";
+    }
+    void theAverageTimeToAccept()
+    {
+        QFETCH(std::optional<int>, seconds);
+        QFETCH(QString, text);
+        BoardData data = snapshot();
+        data.avgAcceptSeconds = seconds;
+        make(data);
+        QCOMPARE(figure("figureAvgAccept"), text);
+        QCOMPARE(figureLabel("figureAvgAccept"), QStringLiteral("Avg. time to accept"));
+    }
+
+    void waitingTimesAndLateness_data()
+    {
+        QTest::addColumn<int>("waitedSeconds");
+        QTest::addColumn<int>("lateAfter");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("late");
+        QTest::newRow("59 min") << 59 * 60 << 90 << "59 min" << false;
+        QTest::newRow("60 min") << 60 * 60 << 90 << "1 h 0 min" << false;
+        QTest::newRow("65 min") << 65 * 60 << 90 << "1 h 5 min" << false;
+        QTest::newRow("raised in the future") << -300 << 90 << "0 min" << false;
+        QTest::newRow("just short of late") << 9 * 60 + 59 << 10 << "9 min" << false;
+        QTest::newRow("late on the minute") << 10 * 60 << 10 << "10 min" << true;
+        QTest::newRow("late from the start") << 0 << 0 << "0 min" << true;
+    }
+    void waitingTimesAndLateness()
+    {
+        QFETCH(int, waitedSeconds);
+        QFETCH(int, lateAfter);
+        QFETCH(QString, text);
+        QFETCH(bool, late);
+        BoardData data = snapshot({ call("1", CallStatus::pending, ago(1s * waitedSeconds)) });
+        data.lateAfterMinutes = lateAfter;
+        make(data);
+        QWidget* row = widget("boardCall_1");
+        QCOMPARE(labelIn(row, "boardCallWaited")->text(), text);
+        QCOMPARE(isLate(row), late);
+    }
+
+    void withoutAThresholdEveryWaitingCallIsLate()
+    {
+        BoardData data = snapshot({ call("1", CallStatus::pending, ago(0s)),
+            call("2", CallStatus::accepted, ago(30min)), call("3", CallStatus::arrived, ago(1h)),
+            call("4", CallStatus::pending, ago(-2min)) });
+        data.lateAfterMinutes = 0;
+        make(data);
+        QCOMPARE(lateRows(), (QStringList { "1", "4" }));
+    }
+
+    void theListShowsWaitingCallsFirstOldestFirst()
+    {
+        Call transport = call("4", CallStatus::inProgress, ago(20min));
+        transport.targetLocationName = QStringLiteral("Dock 2");
+        transport.forkliftName = QStringLiteral("FL-03");
+        Call arrived = call("5", CallStatus::arrived, ago(25min));
+        arrived.forkliftName = QStringLiteral("FL-01");
+        make(snapshot({ transport, call("1", CallStatus::pending, ago(2min)), arrived,
+            call("2", CallStatus::pending, ago(12min)),
+            call("3", CallStatus::accepted, ago(1min)) }));
+
+        QCOMPARE(rowOrder(), (QStringList { "2", "1", "5", "4", "3" }));
+        QWidget* row = widget("boardCall_4");
+        QCOMPARE(labelIn(row, "boardCallTitle")->text(),
+            QStringLiteral("Press 4 \u00B7 Type 4  \u2192  Dock 2"));
+        QCOMPARE(
+            labelIn(row, "boardCallStatus")->text(), QStringLiteral("On the way \u00B7 FL-03"));
+        QCOMPARE(labelIn(widget("boardCall_5"), "boardCallStatus")->text(),
+            QStringLiteral("Load picked up \u00B7 FL-01"));
+        QCOMPARE(
+            labelIn(widget("boardCall_1"), "boardCallStatus")->text(), QStringLiteral("Waiting"));
+        QCOMPARE(lateRows(), QStringList { "2" });
+
+        QCOMPARE(figure("figureWaiting"), QStringLiteral("2"));
+        QCOMPARE(figureColor("figureWaiting"), QColor(0xFFF59E0B));
+        QCOMPARE(figure("figureUnderWay"), QStringLiteral("3"));
+        QCOMPARE(figure("figureCompleted"), QStringLiteral("17"));
+        QCOMPARE(figureLabel("figureUnderWay"), QStringLiteral("On the way"));
+    }
+
+    // Rows are kept by call id: a refresh that moves them keeps them, and one that changes
+    // nothing draws nothing.
+    void rowsAreKeptAndAnUnchangedRefreshDrawsNothing()
+    {
+        make(snapshot({ call("1", CallStatus::pending, ago(2min)),
+            call("2", CallStatus::accepted, ago(5min)) }));
+        QPointer<QWidget> first = widget("boardCall_1");
+        QPointer<QWidget> second = widget("boardCall_2");
+        QTest::qWait(50);
+        PaintCounter counter;
+        for (QWidget* watched : m_screen->findChildren<QWidget*>())
+            if (watched->objectName().startsWith(QStringLiteral("boardCall"))
+                || watched->objectName().startsWith(QStringLiteral("figure")))
+                watched->installEventFilter(&counter);
+        Q_EMIT m_channel->changes(QStringLiteral("call.updated"));
+        QTest::qWait(50);
+        QCOMPARE(m_api->count("board"), 2);
+        QCOMPARE(counter.paints, 0);
+
+        m_api->boardData.calls[1].status = CallStatus::pending;
+        m_api->boardData.calls.erase(m_api->boardData.calls.begin());
+        m_api->boardData.calls.push_back(call("3", CallStatus::pending, ago(1min)));
+        Q_EMIT m_channel->changes(QStringLiteral("call.updated"));
+        QCOMPARE(rowOrder(), (QStringList { "2", "3" }));
+        QVERIFY(!first);
+        QCOMPARE(widget("boardCall_2"), second.data());
+    }
+
+    void anEmptySnapshotSaysAllIsDone()
+    {
+        make(snapshot());
+        QVERIFY(widget("boardNoCalls")->isVisible());
+        QCOMPARE(label("noOpenCalls")->text(), QStringLiteral("No open calls"));
+        QCOMPARE(figure("figureWaiting"), QStringLiteral("0"));
+        QCOMPARE(figureColor("figureWaiting"), QColor(Qt::white));
+    }
+
+    void beforeTheFirstSnapshotABusyMarkOrTheError()
+    {
+        m_api->held = { QStringLiteral("board") };
+        make(snapshot(), false);
+        QVERIFY(widget("boardBusy")->isVisible());
+        QVERIFY(!widget("boardFigures")->isVisible());
+        QCOMPARE(label("boardTitle")->text(), QStringLiteral("Facility from the record"));
+
+        m_api->held.clear();
+        m_api->failNext(QStringLiteral("board"),
+            std::make_exception_ptr(ApiException(
+                429, QStringLiteral("TOO_MANY_REQUESTS"), QStringLiteral("server words"))));
+        m_api->release();
+        QTRY_VERIFY(widget("boardError")->isVisible());
+        QCOMPARE(
+            label("boardError")->text(), QStringLiteral("Too many attempts. Wait a few minutes."));
+        QVERIFY(!widget("boardBusy")->isVisible());
+
+        Q_EMIT m_channel->changes(QStringLiteral("connect"));
+        QTRY_VERIFY(widget("boardFigures")->isVisible());
+        QCOMPARE(label("boardTitle")->text(), QStringLiteral("Plant North"));
+
+        // Later failures leave the last snapshot in view.
+        m_api->failNext(QStringLiteral("board"),
+            std::make_exception_ptr(ConnectionError(QStringLiteral("reset"))));
+        Q_EMIT m_channel->changes(QStringLiteral("call.updated"));
+        QCOMPARE(m_api->count("board"), 3);
+        QVERIFY(widget("boardFigures")->isVisible());
+        QVERIFY(!widget("boardError")->isVisible());
+    }
+
+    void serverTextsArePlainText()
+    {
+        BoardData data = snapshot();
+        data.projectName = QStringLiteral("<b>Plant</b>");
+        Call marked = call("1", CallStatus::accepted, ago(1min));
+        marked.locationName = QStringLiteral("<i>Press</i>");
+        marked.forkliftName = QStringLiteral("<img src=\"file:///etc/hostname\">");
+        data.calls.push_back(marked);
+        make(data);
+        announce(call("2", CallStatus::pending, ago(0s)), QStringLiteral("<u>Dock</u>"));
+
+        QCOMPARE(label("boardTitle")->text(), QStringLiteral("<b>Plant</b>"));
+        QCOMPARE(labelIn(widget("boardCall_1"), "boardCallStatus")->text(),
+            QStringLiteral("On the way \u00B7 <img src=\"file:///etc/hostname\">"));
+        QCOMPARE(banner()->text(), QStringLiteral("New call: <u>Dock</u> \u00B7 Type 2"));
+        for (const QLabel* shown : m_screen->findChildren<QLabel*>())
+            QVERIFY2(shown->textFormat() == Qt::PlainText, qPrintable(shown->objectName()));
+    }
+
+    void theClockAndTheWaitingTimesMoveEvery15Seconds()
+    {
+        // 50 s past a minute: the minute turns 10 s later, the clock 15 s later.
+        m_clock = std::make_unique<ManualClock>(ManualClock::TimePoint { 24h * 19723 + 9h + 50s });
+        make(snapshot({ call("1", CallStatus::pending, ago(4min + 50s)) }));
+        const QString before = label("boardClock")->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d( [AP]M)?$"))
+                     .match(before)
+                     .hasMatch(),
+            qPrintable(before));
+        QCOMPARE(waited("1"), QStringLiteral("4 min"));
+
+        m_clock->advance(14999ms);
+        QCOMPARE(label("boardClock")->text(), before);
+        QCOMPARE(waited("1"), QStringLiteral("4 min"));
+        m_clock->advance(1ms);
+        QVERIFY(label("boardClock")->text() != before);
+        QCOMPARE(waited("1"), QStringLiteral("5 min"));
+    }
+
+    void theClockHasDigitsOfEqualWidth()
+    {
+        make(snapshot());
+        const QFontMetrics metrics(label("boardClock")->font());
+        const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+        for (const char digit : QByteArrayLiteral("123456789"))
+            QCOMPARE(metrics.horizontalAdvance(QLatin1Char(digit)), width);
+    }
+
+    void theTopBarNamesTheBoardAndOffersSettings()
+    {
+        make(snapshot());
+        QCOMPARE(label("boardDeviceName")->text(), QStringLiteral("  \u00B7  Hall display"));
+        QCOMPARE(button("boardSettings")->toolTip(), QStringLiteral("Settings"));
+        press("boardSettings");
+        QCOMPARE(m_settingsRequests, 1);
+    }
+
+    // A long facility name takes at most its share; the banner and the buttons keep their room.
+    void aLongTitleIsCutBeforeTheBannerAndTheButtons()
+    {
+        BoardData data = snapshot();
+        data.projectName = QStringLiteral("Kestrel Works ").repeated(12);
+        make(data);
+        announce(call("1", CallStatus::pending, ago(0s)));
+        const QRect title = widget("boardTitle")->geometry();
+        const QRect shownBanner = banner()->geometry();
+        const QRect settings = widget("boardSettings")->geometry();
+        QVERIFY(title.right() < widget("boardDeviceName")->geometry().left());
+        QVERIFY(widget("boardDeviceName")->geometry().right() < shownBanner.left());
+        QCOMPARE(shownBanner.width(), banner()->naturalWidth());
+        QCOMPARE(settings.right(), widget("boardTopBar")->width() - 1);
+    }
+
+    void goingAwayEndsTheChannelAndIgnoresALateReply()
+    {
+        make(snapshot());
+        QPointer<Realtime> channel = m_channel;
+        m_api->held = { QStringLiteral("board") };
+        Q_EMIT m_channel->changes(QStringLiteral("call.offered"));
+        m_api->boardData.calls.push_back(call("1", CallStatus::pending, ago(0s)));
+        m_screen.reset();
+        QVERIFY(!channel);
+        m_api->release();
+        QTest::qWait(10);
+        // Every timer of the board, its controller and its channel has stopped.
+        QVERIFY(!m_clock->nextDue());
+    }
+
+private:
+    void make(BoardData data, bool wait = true)
+    {
+        m_api->boardData = std::move(data);
+        auto player = std::make_unique<CountingPlayer>();
+        m_player = player.get();
+        DeviceMe me;
+        me.deviceId = QStringLiteral("b1");
+        me.kind = DeviceKind::board;
+        me.name = QStringLiteral("Hall display");
+        me.projectName = QStringLiteral("Facility from the record");
+        m_screen = std::make_unique<BoardScreen>(
+            me, *m_api, [this] { ++m_settingsRequests; },
+            [this](const QString& baseUrl, const QString& token) {
+                auto channel = std::make_unique<Realtime>(baseUrl, token, *m_clock, m_random);
+                m_channel = channel.get();
+                return channel;
+            },
+            *m_preferences, std::move(player), *m_clock);
+        m_screen->resize(1280, 720);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        if (wait)
+            QTRY_VERIFY(widget("boardFigures")->isVisible());
+    }
+
+    // Raises `next` at the server and lets the board hear of it.
+    void announce(Call next, const QString& location = {})
+    {
+        if (!location.isEmpty())
+            next.locationName = location;
+        m_api->boardData.calls.push_back(next);
+        Q_EMIT m_channel->changes(QStringLiteral("call.offered"));
+        QTRY_COMPARE(banner()->text().contains(next.locationName), true);
+    }
+
+    Timestamp ago(std::chrono::seconds duration) const
+    {
+        return std::chrono::time_point_cast<std::chrono::microseconds>(m_clock->now()) - duration;
+    }
+
+    QWidget* widget(const char* name) const
+    {
+        auto* found = m_screen->findChild<QWidget*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QLabel* label(const char* name) const { return qobject_cast<QLabel*>(widget(name)); }
+    QToolButton* button(const char* name) const { return qobject_cast<QToolButton*>(widget(name)); }
+    void press(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    NewCallBanner* banner() const { return qobject_cast<NewCallBanner*>(widget("boardBanner")); }
+    static QLabel* labelIn(QWidget* parent, const char* name)
+    {
+        return parent->findChild<QLabel*>(QLatin1String(name));
+    }
+    QString figure(const char* tile) const { return labelIn(widget(tile), "figureValue")->text(); }
+    QString figureLabel(const char* tile) const
+    {
+        return labelIn(widget(tile), "figureLabel")->text();
+    }
+    QColor figureColor(const char* tile) const
+    {
+        return labelIn(widget(tile), "figureValue")->palette().color(QPalette::WindowText);
+    }
+    QString waited(const QString& id) const
+    {
+        return labelIn(widget(qPrintable(QStringLiteral("boardCall_") + id)), "boardCallWaited")
+            ->text();
+    }
+    static bool isLate(QWidget* row)
+    {
+        return labelIn(row, "boardCallWaited")->palette().color(QPalette::WindowText)
+            == QColor(0xFFFCA5A5);
+    }
+    // The ids of the listed calls, top to bottom.
+    QStringList rowOrder() const
+    {
+        QList<QWidget*> rows;
+        for (QWidget* row : m_screen->findChildren<QWidget*>())
+            if (row->objectName().startsWith(QStringLiteral("boardCall_")))
+                rows << row;
+        std::sort(rows.begin(), rows.end(),
+            [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        QStringList ids;
+        for (const QWidget* row : rows)
+            ids << row->objectName().mid(10);
+        return ids;
+    }
+    QStringList lateRows() const
+    {
+        QStringList ids;
+        for (const QString& id : rowOrder())
+            if (isLate(widget(qPrintable(QStringLiteral("boardCall_") + id))))
+                ids << id;
+        ids.sort();
+        return ids;
+    }
+    // Which of plan and list the body shows.
+    QString shownParts() const
+    {
+        QStringList parts;
+        if (widget("boardPlan")->isVisible())
+            parts << QStringLiteral("plan");
+        if (widget("boardCallList")->isVisible())
+            parts << QStringLiteral("list");
+        return parts.join(QLatin1Char(' '));
+    }
+
+    std::unique_ptr<ManualClock> m_clock;
+    FixedRandom m_random { { 0.5 } };
+    std::unique_ptr<MemoryPreferences> m_preferences;
+    std::unique_ptr<FakeApi> m_api;
+    std::unique_ptr<BoardScreen> m_screen;
+    CountingPlayer* m_player = nullptr;
+    Realtime* m_channel = nullptr;
+    int m_settingsRequests = 0;
+};
+
+} // namespace kestrolan
+
+QTEST_MAIN(kestrolan::BoardScreenTest)
+#include "board_screen_test.moc"

@@ -1,0 +1,45 @@
+#include "screens/board/sound_player.h"
+
+#include <QRegularExpression>
+#include <QSoundEffect>
+#include <QTest>
+#include <QUrl>
+
+namespace kestrolan {
+
+class SoundPlayerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theBoardsSoundsAreBundledAndReadable_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("new call") << "sounds/new_call.wav";
+        QTest::newRow("late calls") << "sounds/late.wav";
+    }
+    void theBoardsSoundsAreBundledAndReadable()
+    {
+        QFETCH(QString, file);
+        QSoundEffect effect;
+        effect.setSource(QUrl(QStringLiteral("qrc:/assets/") + file));
+        QTRY_COMPARE(effect.status(), QSoundEffect::Ready);
+    }
+
+    void aSoundThatCannotBePlayedIsLoggedAndSkipped()
+    {
+        EffectSoundPlayer player;
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^board sound failed: sounds/missing\\.wav")));
+        player.play(QStringLiteral("sounds/missing.wav"));
+        QTest::qWait(200);
+        // Known to fail now: skipped at once, with one warning more.
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^board sound failed: sounds/missing\\.wav")));
+        player.play(QStringLiteral("sounds/missing.wav"));
+        player.play(QStringLiteral("sounds/new_call.wav"));
+    }
+};
+
+} // namespace kestrolan
+
+QTEST_MAIN(kestrolan::SoundPlayerTest)
+#include "sound_player_test.moc"

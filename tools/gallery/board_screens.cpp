@@ -1,0 +1,179 @@
+#include "api/api_client.h"
+#include "api/errors.h"
+#include "api/realtime.h"
+#include "board/board_data.h"
+#include "gallery.h"
+#include "platform/preferences.h"
+#include "screens/board/board_screen.h"
+#include "screens/board/sound_player.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace kestrolan::gallery {
+
+namespace {
+
+using nlohmann::json;
+
+class SilentPlayer final : public SoundPlayer {
+public:
+    void play(const QString&) override { }
+};
+
+// Answers every fetch with the same snapshot, or fails it.
+class FixedBoard : public ApiClient {
+public:
+    explicit FixedBoard(BoardData data)
+        : m_data(std::move(data))
+    {
+        setBaseUrl(QStringLiteral("https://calls.plant.local"));
+        setToken(QStringLiteral("gallery"));
+    }
+    void failWith(std::exception_ptr failure) { m_failure = std::move(failure); }
+
+    QCoro::Task<BoardData> board() override
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        BoardData data = m_data;
+        co_return data;
+    }
+
+private:
+    BoardData m_data;
+    std::exception_ptr m_failure;
+};
+
+const json* byId(const json& list, const std::string& id)
+{
+    for (const json& item : list)
+        if (item.at("id") == id)
+            return &item;
+    return nullptr;
+}
+
+// The demo plant of the simulator as the server's board reply would show it: its plan, its
+// locations and its open calls, aged as the file says from now.
+BoardData demoPlant(bool withCalls)
+{
+    QFile file(QStringLiteral(KESTROLAN_SOURCE_DIR "/sim/facilities/demo.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the demo plant cannot be read from %s", qPrintable(file.fileName()));
+    const json plant = json::parse(file.readAll().toStdString());
+
+    json locations = json::array();
+    for (const json& location : plant.at("locations"))
+        locations.push_back({ { "id", location.at("id") }, { "name", location.at("name") },
+            { "xM", location.at("xM") }, { "yM", location.at("yM") } });
+    json calls = json::array();
+    int index = 0;
+    for (const json& call : plant.at("calls")) {
+        const std::string status = call.at("status");
+        if (!withCalls || status == "waiting")
+            continue;
+        const json& location = *byId(plant.at("locations"), call.at("location"));
+        const json& type = *byId(plant.at("callTypes"), call.at("callType"));
+        const auto created = QDateTime::currentDateTimeUtc().addSecs(
+            -qRound64(call.at("ageMinutes").get<double>() * 60));
+        json reply = { { "id", "call-" + std::to_string(++index) },
+            { "locationId", location.at("id") }, { "locationName", location.at("name") },
+            { "callTypeId", type.at("id") }, { "callTypeName", type.at("name") },
+            { "callTypeColor", type.at("color") }, { "callTypeIcon", type.at("icon") },
+            { "flow", type.at("flow") }, { "priority", type.at("priority") }, { "status", status },
+            { "createdAt", created.toString(Qt::ISODateWithMs).toStdString() } };
+        if (call.contains("target")) {
+            const json& target = *byId(plant.at("locations"), call.at("target"));
+            reply["targetLocationId"] = target.at("id");
+            reply["targetLocationName"] = target.at("name");
+        }
+        if (call.contains("forklift"))
+            reply["forkliftName"] = byId(plant.at("forklifts"), call.at("forklift"))->at("name");
+        calls.push_back(reply);
+    }
+    const json& plan = plant.at("plan");
+    return BoardData::fromJson({ { "project", { { "name", plant.at("name") } } },
+        { "plan",
+            { { "widthM", plan.at("widthM") }, { "heightM", plan.at("heightM") },
+                { "shapes", plan.at("shapes") }, { "locations", locations },
+                { "image", { { "version", plan.at("image").at("version") } } } } },
+        { "today", { { "completed", 23 }, { "avgAcceptSeconds", 95 } } }, { "calls", calls },
+        { "lateAfterMinutes", plant.at("lateAfterMinutes") } });
+}
+
+DeviceMe boardDevice()
+{
+    DeviceMe me;
+    me.deviceId = QStringLiteral("board-1");
+    me.kind = DeviceKind::board;
+    me.name = QStringLiteral("Hall A display");
+    me.projectName = QStringLiteral("Kestrel Works \u2013 Plant North");
+    return me;
+}
+
+// A board on `api` in `layout`; its channel is up unless `offline`.
+std::unique_ptr<BoardScreen> board(
+    ApiClient& api, MemoryPreferences& preferences, const QString& layout, bool offline)
+{
+    preferences.setText(QStringLiteral("board_layout"), layout);
+    Realtime* channel = nullptr;
+    auto screen = std::make_unique<BoardScreen>(
+        boardDevice(), api, [] {},
+        [&channel](const QString&, const QString&) {
+            auto made = std::make_unique<Realtime>(QString(), QString());
+            channel = made.get();
+            return made;
+        },
+        preferences, std::make_unique<SilentPlayer>());
+    if (!offline)
+        Q_EMIT channel->connected(true);
+    settle(20);
+    return screen;
+}
+
+// The second call of the demo, just raised.
+Call justRaised(const BoardData& data)
+{
+    return data.calls.at(1);
+}
+
+} // namespace
+
+void boardScreens(const QDir& folder)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    // The light scheme around it: the board keeps its own dark look all the same.
+    ManualAppearance appearance(false);
+    Theme theme(appearance);
+    MemoryPreferences preferences;
+
+    const BoardData plant = demoPlant(true);
+    FixedBoard api(plant);
+    for (const QSize size : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) }) {
+        const auto screen = board(api, preferences, QStringLiteral("split"), false);
+        screen->_newCall(justRaised(plant));
+        save(*screen, size, folder,
+            QStringLiteral("board_%1x%2").arg(size.width()).arg(size.height()));
+    }
+    const auto list = board(api, preferences, QStringLiteral("list"), true);
+    save(*list, { 1280, 720 }, folder, QStringLiteral("board_list_offline_1280x720"));
+
+    FixedBoard quiet(demoPlant(false));
+    const auto empty = board(quiet, preferences, QStringLiteral("list"), false);
+    save(*empty, { 1280, 720 }, folder, QStringLiteral("board_empty_1280x720"));
+
+    FixedBoard refusing(plant);
+    refusing.failWith(
+        std::make_exception_ptr(ApiException(429, QStringLiteral("TOO_MANY_REQUESTS"), QString())));
+    const auto failed = board(refusing, preferences, QStringLiteral("split"), true);
+    save(*failed, { 1280, 720 }, folder, QStringLiteral("board_error_1280x720"));
+}
+
+} // namespace kestrolan::gallery
