@@ -57,4 +57,15 @@ int Simulator::control(const QString& path, const QByteArray& body) const
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+QByteArray Simulator::read(const QString& path) const
+{
+    QNetworkAccessManager network;
+    const std::unique_ptr<QNetworkReply> reply(
+        network.get(QNetworkRequest(QUrl(value(QStringLiteral("control")) + path))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return {};
+    return reply->readAll();
+}
+
 } // namespace kestrolan::test

@@ -19,6 +19,8 @@ public:
     QString address() const;
     // Sends `body` to the control API at `path` (below /sim/) and gives the reply's status.
     int control(const QString& path, const QByteArray& body = "{}") const;
+    // The body of the control API's answer to a GET of `path`; empty when none came.
+    QByteArray read(const QString& path) const;
 
 private:
     QProcess m_process;
