@@ -39,6 +39,13 @@ public:
     }
     void failWith(std::exception_ptr failure) { m_failure = std::move(failure); }
 
+    QCoro::Task<QByteArray> boardImage(QString) override
+    {
+        QFile file(QStringLiteral(KESTROLAN_SOURCE_DIR "/sim/facilities/demo_plan.png"));
+        file.open(QIODevice::ReadOnly);
+        co_return file.readAll();
+    }
+
     QCoro::Task<BoardData> board() override
     {
         if (m_failure)
@@ -108,6 +115,30 @@ BoardData demoPlant(bool withCalls)
         { "lateAfterMinutes", plant.at("lateAfterMinutes") } });
 }
 
+// The large plant as the simulator answered a board, its calls raised in the last hour.
+BoardData largePlant()
+{
+    QFile file(QStringLiteral(KESTROLAN_SOURCE_DIR "/bench/data/board_large.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the large plant cannot be read from %s", qPrintable(file.fileName()));
+    json reply = json::parse(file.readAll().toStdString());
+    const auto at = [](const json& text) {
+        return QDateTime::fromString(QString::fromStdString(text.get<std::string>()), Qt::ISODate);
+    };
+    QDateTime latest;
+    for (const json& call : reply.at("calls"))
+        latest = std::max(latest, at(call.at("createdAt")));
+    const qint64 shift = latest.secsTo(QDateTime::currentDateTimeUtc()) - 60;
+    for (json& call : reply.at("calls")) {
+        for (const char* key : { "createdAt", "acceptedAt" }) {
+            if (call.contains(key) && call.at(key).is_string())
+                call[key] = at(call.at(key)).addSecs(shift).toString(Qt::ISODate).toStdString();
+        }
+    }
+    reply["today"] = { { "completed", 212 }, { "avgAcceptSeconds", 138 } };
+    return BoardData::fromJson(reply);
+}
+
 DeviceMe boardDevice()
 {
     DeviceMe me;
@@ -156,12 +187,28 @@ void boardScreens(const QDir& folder)
 
     const BoardData plant = demoPlant(true);
     FixedBoard api(plant);
-    for (const QSize size : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) }) {
-        const auto screen = board(api, preferences, QStringLiteral("split"), false);
-        screen->_newCall(justRaised(plant));
-        save(*screen, size, folder,
-            QStringLiteral("board_%1x%2").arg(size.width()).arg(size.height()));
+    const BoardData large = largePlant();
+    FixedBoard largeApi(large);
+    const std::tuple<QString, FixedBoard*, const BoardData*> plants[] {
+        { QStringLiteral("demo"), &api, &plant }, { QStringLiteral("large"), &largeApi, &large }
+    };
+    for (const auto& [name, plantApi, data] : plants) {
+        for (const QString& layout :
+            { QStringLiteral("split"), QStringLiteral("map"), QStringLiteral("list") }) {
+            for (const QSize size : { QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160) }) {
+                const auto screen = board(*plantApi, preferences, layout, false);
+                screen->_newCall(justRaised(*data));
+                save(*screen, size, folder,
+                    QStringLiteral("board_%1_%2_%3x%4")
+                        .arg(name, layout)
+                        .arg(size.width())
+                        .arg(size.height()));
+            }
+        }
     }
+    const auto narrow = board(api, preferences, QStringLiteral("split"), false);
+    narrow->_newCall(justRaised(plant));
+    save(*narrow, { 800, 1280 }, folder, QStringLiteral("board_800x1280"));
     const auto list = board(api, preferences, QStringLiteral("list"), true);
     save(*list, { 1280, 720 }, folder, QStringLiteral("board_list_offline_1280x720"));
 

@@ -496,6 +496,11 @@ int main(int argc, char** argv)
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     QDir().mkpath(folder.path());
     QLocale::setDefault(QLocale(QStringLiteral("en")));
+    // `kestrolan-gallery FOLDER board` renders the board alone, which alone has many pictures.
+    if (argc > 2 && QByteArray(argv[2]) == "board") {
+        gallery::boardScreens(folder);
+        return 0;
+    }
 
     LoadingSplash splash;
     save(splash, { 1280, 800 }, folder, QStringLiteral("splash"));
