@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kestrolan {
@@ -76,6 +77,53 @@ QPainterPath pieces(const std::vector<QLineF>& lines)
     return path;
 }
 
+// Points round half a circle of radius 1, from (1, 0) through (0, 1) to (-1, 0), fine enough
+// for any ring on a wall screen.
+template <int steps> const std::array<QPointF, steps + 1>& halfTurn()
+{
+    static const auto turn = [] {
+        std::array<QPointF, steps + 1> made;
+        for (int i = 0; i <= steps; ++i)
+            made[i] = QPointF(std::cos(M_PI * i / steps), std::sin(M_PI * i / steps));
+        return made;
+    }();
+    return turn;
+}
+
+// A dash with round ends, as a pen with round caps strokes it. Cut by hand because the pen
+// costs twenty times as much: a plant's worth of running dashes would not fit in a frame.
+QPolygonF capsule(const QLineF& line, double halfWidth)
+{
+    QPolygonF outline;
+    const double length = line.length();
+    if (length == 0)
+        return outline;
+    const QPointF u = (line.p2() - line.p1()) / length * halfWidth;
+    const QPointF n(-u.y(), u.x());
+    for (const QPointF& turn : halfTurn<6>())
+        outline << line.p2() + n * turn.x() + u * turn.y();
+    for (const QPointF& turn : halfTurn<6>())
+        outline << line.p1() - n * turn.x() - u * turn.y();
+    return outline;
+}
+
+// A circle of `width` round `centre`, as a pen strokes it, for the same reason.
+QPainterPath ring(QPointF centre, double radius, double width)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const double edge : { radius + width / 2, std::max(0.0, radius - width / 2) }) {
+        QPolygonF circle;
+        for (const QPointF& turn : halfTurn<32>())
+            circle << centre + turn * edge;
+        for (const QPointF& turn : halfTurn<32>())
+            circle << centre - turn * edge;
+        path.addPolygon(circle);
+        path.closeSubpath();
+    }
+    return path;
+}
+
 // Covers a stroke of `width` along the polyline closely, in short pieces, so that a long
 // diagonal line does not claim the whole rectangle it spans.
 QRegion strokeRegion(const std::vector<QPointF>& points, double width)
@@ -117,8 +165,8 @@ PlanScene::PlanScene(
             m_movingLines.push_back(i);
     }
     for (std::size_t i = 0; i < m_markers.size(); ++i) {
-        if (m_moving.intersects(m_markers[i].bounds))
-            m_movingMarkers.push_back(i);
+        if (m_markers[i].pulses)
+            m_rings.push_back(i);
     }
 }
 
@@ -276,14 +324,11 @@ void PlanScene::layOutMarkers(const BoardData& data)
                 700, true)
                 .value_or(Text {}),
             {} };
-        const double reach = (marker.pulses ? 3.4 * r + 1.25 * s : r + s) + 2;
-        QRectF bounds(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
-        if (!marker.name.text.text().isEmpty())
-            bounds |= marker.name.box.adjusted(-1, -1, 1, 1);
-        marker.bounds = bounds.toAlignedRect();
         if (marker.pulses) {
-            m_moving += QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
-                            .toAlignedRect();
+            const double reach = 3.4 * r + 1.25 * s + 2;
+            marker.ring = QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
+                              .toAlignedRect();
+            m_moving += marker.ring;
         }
         m_markers.push_back(std::move(marker));
     }
@@ -292,11 +337,20 @@ void PlanScene::layOutMarkers(const BoardData& data)
 void PlanScene::paint(QPainter& painter, double t) const
 {
     paintBase(painter);
+    paintLines(painter, t, QRegion(QRect(QPoint(), m_size)));
+    painter.drawImage(QPoint(), markerLayer(painter.device()->devicePixelRatioF()));
+}
+
+QImage PlanScene::markerLayer(qreal devicePixelRatio) const
+{
+    QImage layer(m_size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const CallLine& line : m_lines)
-        paintLine(painter, line, t);
     for (const Marker& marker : m_markers)
-        paintMarker(painter, marker, t);
+        paintMarker(painter, marker);
+    return layer;
 }
 
 void PlanScene::paintBase(QPainter& painter) const
@@ -345,7 +399,7 @@ void PlanScene::paintBase(QPainter& painter) const
     }
 }
 
-void PlanScene::paintItems(QPainter& painter, double t, const QRegion& region) const
+void PlanScene::paintLines(QPainter& painter, double t, const QRegion& region) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -353,18 +407,16 @@ void PlanScene::paintItems(QPainter& painter, double t, const QRegion& region) c
     if (region.subtracted(m_moving).isEmpty()) {
         for (const std::size_t i : m_movingLines)
             paintLine(painter, m_lines[i], t);
-        for (const std::size_t i : m_movingMarkers)
-            paintMarker(painter, m_markers[i], t);
     } else {
         const QRect reach = region.boundingRect();
         for (const CallLine& line : m_lines) {
             if (line.region.boundingRect().intersects(reach) && line.region.intersects(region))
                 paintLine(painter, line, t);
         }
-        for (const Marker& marker : m_markers) {
-            if (marker.bounds.intersects(reach) && region.intersects(marker.bounds))
-                paintMarker(painter, marker, t);
-        }
+    }
+    for (const std::size_t i : m_rings) {
+        if (region.intersects(m_markers[i].ring))
+            paintRing(painter, m_markers[i], t);
     }
     painter.restore();
 }
@@ -374,10 +426,11 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     const double s = m_uiScale;
     QColor colour = line.colour;
     colour.setAlphaF(line.active ? 0.95f : 0.6f);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, (line.active ? 4 : 3) * s, Qt::SolidLine, Qt::RoundCap));
     const double offset = line.active ? -2 * 22 * s * t : 0;
-    painter.drawPath(pieces(plan::dashed(line.path, 14 * s, 8 * s, offset)));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (const QLineF& dash : plan::dashed(line.path, 14 * s, 8 * s, offset))
+        painter.drawPolygon(capsule(dash, (line.active ? 2 : 1.5) * s));
     if (line.arrow) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(line.colour);
@@ -385,18 +438,20 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     }
 }
 
-void PlanScene::paintMarker(QPainter& painter, const Marker& marker, double t) const
+void PlanScene::paintRing(QPainter& painter, const Marker& marker, double t) const
+{
+    const double r = 8 * m_uiScale;
+    QColor colour = marker.colour;
+    colour.setAlphaF(float(1 - t));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(ring(marker.centre, (1 + 2.4 * t) * r, 2.5 * m_uiScale));
+}
+
+void PlanScene::paintMarker(QPainter& painter, const Marker& marker) const
 {
     const double s = m_uiScale;
     const double r = 8 * s;
-    painter.setBrush(Qt::NoBrush);
-    if (marker.pulses) {
-        QColor ring = marker.colour;
-        ring.setAlphaF(float(1 - t));
-        painter.setPen(QPen(ring, 2.5 * s));
-        const double radius = (1 + 2.4 * t) * r;
-        painter.drawEllipse(marker.centre, radius, radius);
-    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(marker.colour);
     painter.drawEllipse(marker.centre, r, r);

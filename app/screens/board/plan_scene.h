@@ -21,11 +21,12 @@ class QPainter;
 namespace kestrolan {
 
 // One snapshot laid out in one view size: every shape, call line and marker turned into
-// pixels once, so that a frame only strokes what it needs. Drawing comes in two layers: the
-// base (backgrounds, image, border, shapes), which nothing in a frame changes, and the items
-// (call lines, then markers) on top of it. The items whose look depends on the animation's
-// phase t are the pulsing rings of markers with a waiting call and the running dashes of
-// calls being worked on; `movingRegion` covers all of them at every phase.
+// pixels once, so that a frame only strokes what it needs. Drawing comes in three layers, from
+// the bottom: the base (backgrounds, image, border, shapes); the lines and rings (the call
+// lines, then the rings round markers with a waiting call); the markers (discs and names).
+// Base and markers do not change with the animation's phase t, so a view draws them once per
+// snapshot and size; of the middle layer, the running dashes of calls being worked on and the
+// rings move, and `movingRegion` covers them at every phase.
 class PlanScene {
 public:
     // The colours of the plan, ARGB.
@@ -54,9 +55,12 @@ public:
     // Everything at phase t, nothing cached: what every frame must look like.
     void paint(QPainter& painter, double t) const;
     void paintBase(QPainter& painter) const;
-    // The call lines and markers that reach into `region`, clipped to it; `region` within
+    // The call lines and rings that reach into `region`, clipped to it; `region` within
     // `movingRegion` takes a list made once.
-    void paintItems(QPainter& painter, double t, const QRegion& region) const;
+    void paintLines(QPainter& painter, double t, const QRegion& region) const;
+    // The markers, on a transparent layer of the view's size: laid over the lines as a
+    // whole, so that a frame has no marker or name to draw.
+    QImage markerLayer(qreal devicePixelRatio) const;
 
     // The colour a call of `status` has on the plan.
     static QColor statusColour(CallStatus status);
@@ -96,7 +100,7 @@ private:
         QColor colour;
         bool pulses = false;
         Text name;
-        QRect bounds;
+        QRect ring;
     };
     enum class Layer { zone, stroke, text };
     struct Shape {
@@ -112,7 +116,8 @@ private:
         std::optional<double> maxWidth = std::nullopt) const;
     QPointF toView(double x, double y) const;
     void paintLine(QPainter& painter, const CallLine& line, double t) const;
-    void paintMarker(QPainter& painter, const Marker& marker, double t) const;
+    void paintRing(QPainter& painter, const Marker& marker, double t) const;
+    void paintMarker(QPainter& painter, const Marker& marker) const;
     static void paintText(QPainter& painter, const Text& text);
 
     QSize m_size;
@@ -128,9 +133,9 @@ private:
     std::vector<CallLine> m_lines;
     std::vector<Marker> m_markers;
     QRegion m_moving;
-    // The items that reach into `m_moving`, in drawing order.
+    // The lines and rings that reach into `m_moving`, in drawing order.
     std::vector<std::size_t> m_movingLines;
-    std::vector<std::size_t> m_movingMarkers;
+    std::vector<std::size_t> m_rings;
 };
 
 } // namespace kestrolan

@@ -84,6 +84,7 @@ void PlanView::rebuild()
 {
     m_scene.reset();
     m_base = {};
+    m_markers = {};
     // A hidden plan is laid out when it shows: a board in list layout does no plan work.
     if (m_data && isVisible() && !size().isEmpty()) {
         m_scene.emplace(*m_data, size(), m_uiScale, m_image, font());
@@ -92,6 +93,7 @@ void PlanView::rebuild()
         m_base.setDevicePixelRatio(ratio);
         QPainter painter(&m_base);
         m_scene->paintBase(painter);
+        m_markers = QPixmap::fromImage(m_scene->markerLayer(ratio));
     }
     update();
     updateTimer();
@@ -115,10 +117,14 @@ void PlanView::paintEvent(QPaintEvent* event)
         return;
     }
     const qreal ratio = m_base.devicePixelRatio();
-    for (const QRect& rect : event->region())
-        painter.drawPixmap(rect.topLeft(), m_base,
-            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
-    m_scene->paintItems(painter, phase(), event->region());
+    const auto lay = [&painter, &event, ratio](const QPixmap& layer) {
+        for (const QRect& rect : event->region())
+            painter.drawPixmap(rect.topLeft(), layer,
+                QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    };
+    lay(m_base);
+    m_scene->paintLines(painter, phase(), event->region());
+    lay(m_markers);
 }
 
 void PlanView::resizeEvent(QResizeEvent*)
@@ -137,6 +143,7 @@ void PlanView::hideEvent(QHideEvent*)
 {
     m_scene.reset();
     m_base = {};
+    m_markers = {};
     updateTimer();
 }
 

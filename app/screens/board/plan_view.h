@@ -19,10 +19,10 @@ class Clock;
 class Timer;
 
 // The facility's floor plan on a board. What never moves between two snapshots (backgrounds,
-// image, border, shapes) is drawn once per snapshot and size into a cached layer; a frame
-// then redraws only the regions that move (pulsing rings, running dashes), from that layer
-// up, so that its pixels are those of a full repaint. With nothing moving, or the view
-// hidden, the frame timer stands still.
+// image, border, shapes below; markers and names on top) is drawn once per snapshot and size
+// into two cached layers; a frame then redraws only the regions that move (pulsing rings,
+// running dashes), between those layers, so that its pixels are those of a full repaint. With
+// nothing moving, or the view hidden, the frame timer stands still.
 class PlanView : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +69,7 @@ private:
     QImage m_image;
     std::optional<PlanScene> m_scene;
     QPixmap m_base;
+    QPixmap m_markers;
 };
 
 } // namespace kestrolan
