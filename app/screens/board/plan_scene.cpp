@@ -161,7 +161,7 @@ PlanScene::PlanScene(
     layOutCalls(data);
     layOutMarkers(data);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_moving.intersects(m_lines[i].region))
+        if (m_lines[i].active)
             m_movingLines.push_back(i);
     }
     for (std::size_t i = 0; i < m_markers.size(); ++i) {
@@ -397,6 +397,10 @@ void PlanScene::paintBase(QPainter& painter) const
             break;
         }
     }
+    for (const CallLine& line : m_lines) {
+        if (!line.active)
+            paintLine(painter, line, 0);
+    }
 }
 
 void PlanScene::paintLines(QPainter& painter, double t, const QRegion& region) const
@@ -409,7 +413,8 @@ void PlanScene::paintLines(QPainter& painter, double t, const QRegion& region) c
             paintLine(painter, m_lines[i], t);
     } else {
         const QRect reach = region.boundingRect();
-        for (const CallLine& line : m_lines) {
+        for (const std::size_t i : m_movingLines) {
+            const CallLine& line = m_lines[i];
             if (line.region.boundingRect().intersects(reach) && line.region.intersects(region))
                 paintLine(painter, line, t);
         }

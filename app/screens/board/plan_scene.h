@@ -22,8 +22,9 @@ namespace kestrolan {
 
 // One snapshot laid out in one view size: every shape, call line and marker turned into
 // pixels once, so that a frame only strokes what it needs. Drawing comes in three layers, from
-// the bottom: the base (backgrounds, image, border, shapes); the lines and rings (the call
-// lines, then the rings round markers with a waiting call); the markers (discs and names).
+// the bottom: the base (backgrounds, image, border, shapes, the still lines of waiting calls);
+// the moving (the running lines of calls being worked on, then the rings round markers with a
+// waiting call); the markers (discs and names).
 // Base and markers do not change with the animation's phase t, so a view draws them once per
 // snapshot and size; of the middle layer, the running dashes of calls being worked on and the
 // rings move, and `movingRegion` covers them at every phase.
@@ -55,8 +56,7 @@ public:
     // Everything at phase t, nothing cached: what every frame must look like.
     void paint(QPainter& painter, double t) const;
     void paintBase(QPainter& painter) const;
-    // The call lines and rings that reach into `region`, clipped to it; `region` within
-    // `movingRegion` takes a list made once.
+    // The running lines and rings that reach into `region`, clipped to it.
     void paintLines(QPainter& painter, double t, const QRegion& region) const;
     // The markers, on a transparent layer of the view's size: laid over the lines as a
     // whole, so that a frame has no marker or name to draw.
@@ -133,7 +133,7 @@ private:
     std::vector<CallLine> m_lines;
     std::vector<Marker> m_markers;
     QRegion m_moving;
-    // The lines and rings that reach into `m_moving`, in drawing order.
+    // The running lines and the rings, in drawing order.
     std::vector<std::size_t> m_movingLines;
     std::vector<std::size_t> m_rings;
 };
