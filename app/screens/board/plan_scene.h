@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/board_data.h"
+#include "screens/board/board_look.h"
 #include "screens/board/plan_geometry.h"
 
 #include <QColor>
@@ -33,16 +34,16 @@ public:
     // The colours of the plan, ARGB.
     static constexpr QRgb viewBackground = 0xFFE2E8F0;
     static constexpr QRgb planBackground = 0xFFF8FAFC;
-    static constexpr QRgb border = 0xFF94A3B8;
-    static constexpr QRgb pending = 0xFFF59E0B;
-    static constexpr QRgb arrived = 0xFF22C55E;
-    static constexpr QRgb working = 0xFF3B82F6;
+    static constexpr QRgb border = boardColors::muted;
+    static constexpr QRgb pending = boardColors::amber;
+    static constexpr QRgb arrived = boardColors::green;
+    static constexpr QRgb working = boardColors::blue;
     static constexpr QRgb wall = 0xFF334155;
     static constexpr QRgb label = 0xFF475569;
     static constexpr QRgb route = 0xFF0891B2;
     static constexpr QRgb name = 0xFF0F172A;
     // What shows round the view's rounded corners: the board's page.
-    static constexpr QRgb page = 0xFF0F172A;
+    static constexpr QRgb page = boardColors::page;
     static constexpr double cornerRadius = 10;
 
     // `image` is the plan's background picture, null for none.
