@@ -5,6 +5,7 @@
 #include "app_locale.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_shortcuts.h"
+#include "desktop/single_instance.h"
 #include "forklift_app.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -34,6 +35,11 @@ int run(const QStringList& arguments)
     QApplication::setApplicationName(QStringLiteral("Kestrolan"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // Before anything is built: a second copy only hands the session's window forward.
+    SingleInstance instance(SingleInstance::sessionPath());
+    if (instance.claim() == SingleInstance::Claim::anotherRuns)
+        return 0;
+
     SettingsPreferences preferences;
     KeychainStore keyStore;
     ServerConfig serverConfig(preferences);
@@ -60,6 +66,7 @@ int run(const QStringList& arguments)
     shell.resize(1280, 800);
     auto* desktop = new Desktop(shell);
     new DesktopShortcuts(*desktop, shell);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, desktop, &Desktop::bringToFront);
     // Nothing is drawn before the splash images are ready, so the first picture is whole.
     QObject::connect(&shell.root(), &Root::firstFrameReady, desktop,
         [desktop, arguments]() { desktop->init(arguments); });

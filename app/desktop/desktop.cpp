@@ -45,6 +45,15 @@ void Desktop::setFullScreen(bool on)
     Q_EMIT fullScreenChanged(m_fullScreen);
 }
 
+void Desktop::bringToFront()
+{
+    if (!m_window.isVisible())
+        return;
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.raise();
+    m_window.activateWindow();
+}
+
 void Desktop::quit()
 {
     m_window.close();

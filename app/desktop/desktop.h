@@ -28,6 +28,9 @@ public:
     // Whether this object has switched the window to full screen; follows only carried-out
     // switches.
     bool fullScreen() const { return m_fullScreen; }
+    // Brings the window before all others, restored if it was minimised; full screen stays
+    // full screen. A window not shown yet is left alone: it appears once its first frame is ready.
+    void bringToFront();
     // Closes the window; as the program's last window that ends the program.
     void quit();
 

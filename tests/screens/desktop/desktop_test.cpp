@@ -142,6 +142,40 @@ private Q_SLOTS:
         QVERIFY(!shell.desktop->fullScreen());
     }
 
+    void bringToFrontRestoresAMinimisedWindowAndKeepsFullScreen_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("window") << QStringList { "--windowed" } << false;
+        QTest::newRow("full screen") << QStringList() << true;
+    }
+
+    void bringToFrontRestoresAMinimisedWindowAndKeepsFullScreen()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, fullScreen);
+        Shell shell;
+        shell.desktop->init(arguments);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        shell.window.showMinimized();
+        QVERIFY(shell.window.isMinimized());
+
+        shell.desktop->bringToFront();
+        QVERIFY(!shell.window.isMinimized());
+        QCOMPARE(shell.window.isFullScreen(), fullScreen);
+        QVERIFY(shell.window.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    }
+
+    void bringToFrontLeavesAWindowNotShownYetHidden()
+    {
+        Shell shell;
+        shell.desktop->bringToFront();
+        QVERIFY(!shell.window.isVisible());
+    }
+
     void exitAsksFirstAndOnlyYesCloses()
     {
         Shell shell;
