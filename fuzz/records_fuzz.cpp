@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(data, data + size);
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {
+        // As the client's parseBody: a number out of range is nlohmann's out_of_range, not a
+        // parse error, and both are a reply that is not JSON.
         return 0;
     }
     using namespace kestrolan;
