@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Any request head a client may send the simulator: parsed or refused with a reason, and a
-// parsed request's path, query and headers readable without failing.
+// Any request head a client may send the simulator: parsed or refused with a reason; a parsed
+// request's header names are not empty and end before the first colon, its values are trimmed,
+// and its path, query and headers read without failing.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray head(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!request->version.startsWith("HTTP/1."))
         __builtin_trap();
+    for (const auto& [name, value] : request->headers) {
+        if (name.isEmpty() || name.contains(':') || value != value.trimmed())
+            __builtin_trap();
+    }
     request->path();
     request->query().queryItems(QUrl::FullyDecoded);
     request->header("content-length").toLongLong();
