@@ -1,4 +1,5 @@
 #include "api/errors.h"
+#include "api/http_body.h"
 #include "api/json_fields.h"
 #include "api/models.h"
 #include "board/board_data.h"
@@ -20,26 +21,27 @@ template <typename Read> void readRecord(const nlohmann::json& value, Read read)
 
 } // namespace
 
-// Any reply body: each record reader gets the same value, as a misrouted or hostile reply would
-// give it.
+// Any reply body, parsed as the client parses it: each record reader gets the same value, as a
+// misrouted or hostile reply would give it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    nlohmann::json value;
+    std::optional<nlohmann::json> value;
     try {
-        value = nlohmann::json::parse(data, data + size);
-    } catch (const nlohmann::json::exception&) {
-        // As the client's parseBody: a number out of range is nlohmann's out_of_range, not a
-        // parse error, and both are a reply that is not JSON.
+        value = kestrolan::parseBody(
+            QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+    } catch (const kestrolan::FormatError&) {
         return 0;
     }
+    if (!value)
+        return 0;
     using namespace kestrolan;
-    readRecord(value, DeviceMe::fromJson);
-    readRecord(value, Call::fromJson);
-    readRecord(value, CallType::fromJson);
-    readRecord(value, Operator::fromJson);
-    readRecord(value, SetupOptions::fromJson);
-    readRecord(value, BoardData::fromJson);
-    readRecord(value, [](const nlohmann::json& list) {
+    readRecord(*value, DeviceMe::fromJson);
+    readRecord(*value, Call::fromJson);
+    readRecord(*value, CallType::fromJson);
+    readRecord(*value, Operator::fromJson);
+    readRecord(*value, SetupOptions::fromJson);
+    readRecord(*value, BoardData::fromJson);
+    readRecord(*value, [](const nlohmann::json& list) {
         if (list.is_array())
             json::objects(list, "calls", Call::fromJson);
     });
