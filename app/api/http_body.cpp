@@ -12,6 +12,11 @@ namespace {
 
 enum class Charset { utf8, latin1, ascii };
 
+// Far deeper than any reply of the device API. Copying a value recurses once a level (a board
+// snapshot keeps each plan shape whole), so a reply nested a hundred thousand deep would
+// overflow the stack.
+constexpr int maxDepth = 64;
+
 bool among(const QByteArray& name, std::initializer_list<const char*> aliases)
 {
     for (const char* alias : aliases) {
@@ -90,8 +95,13 @@ std::optional<nlohmann::json> parseBody(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
+    const auto refuseDeep = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth >= maxDepth)
+            throw FormatError(QStringLiteral("The reply is nested too deeply"));
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.toStdString());
+        return nlohmann::json::parse(text.toStdString(), refuseDeep);
     } catch (const nlohmann::json::exception&) {
         throw FormatError(QStringLiteral("The reply is not JSON"));
     }

@@ -15,7 +15,8 @@ namespace kestrolan {
 //! ISO-8859-1 otherwise. Bytes invalid in that charset throw `FormatError`.
 QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 
-//! Nothing for an empty text, otherwise any JSON value. Throws `FormatError` if not JSON.
+//! Nothing for an empty text, otherwise any JSON value. Throws `FormatError` if not JSON or
+//! nested more than 64 deep.
 std::optional<nlohmann::json> parseBody(const QString& text);
 
 //! Whether a finished reply carries an HTTP status from the server, as opposed to a failure

@@ -25,6 +25,30 @@ QUrlQuery HttpRequest::query() const
     return q < 0 ? QUrlQuery() : QUrlQuery(QString::fromUtf8(target.mid(q + 1)));
 }
 
+std::optional<HttpRequest> parseRequestHead(const QByteArray& head, QString* problem)
+{
+    QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> first = lines.takeFirst().trimmed().split(' ');
+    if (first.size() != 3 || !first[2].startsWith("HTTP/1.")) {
+        *problem = QStringLiteral("Malformed request line.");
+        return std::nullopt;
+    }
+    HttpRequest request;
+    request.method = first[0];
+    request.target = first[1];
+    request.version = first[2];
+    for (const QByteArray& raw : std::as_const(lines)) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            *problem = QStringLiteral("Malformed header line.");
+            return std::nullopt;
+        }
+        request.headers.append({ line.left(colon), line.mid(colon + 1).trimmed() });
+    }
+    return request;
+}
+
 HttpReply HttpReply::json(int status, const Json& value)
 {
     return { status, "application/json", QByteArray::fromStdString(value.dump()), {} };

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QUrlQuery>
 
+#include <optional>
 #include <utility>
 
 namespace kestrolan::sim {
@@ -25,6 +26,10 @@ struct HttpRequest {
     QString path() const;
     QUrlQuery query() const;
 };
+
+// The request line and header lines of a head, the bytes before its blank line; nothing, with
+// the reason in `problem`, when either is malformed. The peer and body are left to the caller.
+std::optional<HttpRequest> parseRequestHead(const QByteArray& head, QString* problem);
 
 struct HttpReply {
     int status = 200;

@@ -116,28 +116,15 @@ bool HttpConnection::readHead()
             refuse(431, QStringLiteral("The request head is too large."));
         return false;
     }
-    QList<QByteArray> lines = peeked.left(end).split('\n');
-    const QList<QByteArray> first = lines.takeFirst().trimmed().split(' ');
-    if (first.size() != 3 || !first[2].startsWith("HTTP/1.")) {
+    QString problem;
+    std::optional<HttpRequest> request = parseRequestHead(peeked.left(end), &problem);
+    if (!request) {
         m_socket->read(end + 4);
-        refuse(400, QStringLiteral("Malformed request line."));
+        refuse(400, problem);
         return false;
     }
-    m_request = HttpRequest();
-    m_request.method = first[0];
-    m_request.target = first[1];
-    m_request.version = first[2];
+    m_request = std::move(*request);
     m_request.peer = m_socket->peerAddress();
-    for (const QByteArray& raw : std::as_const(lines)) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
-            m_socket->read(end + 4);
-            refuse(400, QStringLiteral("Malformed header line."));
-            return false;
-        }
-        m_request.headers.append({ line.left(colon), line.mid(colon + 1).trimmed() });
-    }
 
     const QByteArray connectionHeader = m_request.header("connection");
     m_keepAlive = m_request.version == "HTTP/1.1" ? !hasToken(connectionHeader, "close")

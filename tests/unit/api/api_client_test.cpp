@@ -270,6 +270,10 @@ private Q_SLOTS:
         QTest::newRow("array for a record") << json(200, "[]") << "RecordError";
         QTest::newRow("record of the wrong shape")
             << json(200, R"({"deviceId":1})") << "RecordError";
+        QTest::newRow("nested 64 deep")
+            << json(200, QByteArray(64, '[') + QByteArray(64, ']')) << "RecordError";
+        QTest::newRow("nested 65 deep")
+            << json(200, QByteArray(65, '[') + QByteArray(65, ']')) << "FormatError";
     }
 
     void malformedReplies()
@@ -312,6 +316,22 @@ private Q_SLOTS:
         const auto outcome = await(api.board());
 
         QVERIFY(outcome.errorAs<RecordError>());
+    }
+
+    // A snapshot keeps each plan shape whole, and copying a value recurses once a level: a
+    // shape nested a million deep overflowed the stack.
+    void deeplyNestedBoardShape()
+    {
+        const qsizetype depth = 1'000'000;
+        const QByteArray shape
+            = R"({"type":"zone","nested":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + '}';
+        ScriptedHttpServer server;
+        const QByteArray shapes = "\"shapes\":[" + shape + ']';
+        server.enqueue(json(200, QByteArray(boardJson).replace("\"shapes\":[]", shapes)));
+        ApiClient api;
+        api.setBaseUrl(server.baseUrl());
+
+        QVERIFY(await(api.board()).errorAs<FormatError>());
     }
 
     // The image is fetched with the authorization header, so its address never carries the
