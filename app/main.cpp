@@ -12,6 +12,8 @@
 #include "platform/keep_awake.h"
 #include "platform/key_store.h"
 #include "platform/preferences.h"
+#include "platform/session_bus.h"
+#include "platform/termination_signals.h"
 #include "root.h"
 #include "server/server_config.h"
 
@@ -22,6 +24,7 @@ namespace kestrolan {
 
 int run(const QStringList& arguments)
 {
+    refuseBusAutolaunch();
     // QApplication keeps references to argc and argv for its lifetime.
     std::vector<QByteArray> storage { QByteArrayLiteral("kestrolan") };
     for (const QString& argument : arguments)
@@ -39,6 +42,9 @@ int run(const QStringList& arguments)
     SingleInstance instance(SingleInstance::sessionPath());
     if (instance.claim() == SingleInstance::Claim::anotherRuns)
         return 0;
+
+    TerminationSignals stopSignals;
+    QObject::connect(&stopSignals, &TerminationSignals::received, &app, &QApplication::quit);
 
     SettingsPreferences preferences;
     KeychainStore keyStore;

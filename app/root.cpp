@@ -544,6 +544,7 @@ void Root::redraw()
     const ScreenChoice choice = screenChoice();
     if (choice != m_shown || !m_screen) {
         QWidget* next = makeScreen(choice.kind);
+        qCDebug(lcUi).noquote() << "Showing" << next->objectName();
         m_stack->addWidget(next);
         m_stack->setCurrentWidget(next);
         if (m_screen)
