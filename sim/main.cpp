@@ -61,6 +61,12 @@ SimOptions readOptions(const QCommandLineParser& parser)
                 "--clock-start needs an ISO 8601 date-time such as 2025-03-04T08:00:00Z");
     }
     o.clockFrozen = parser.isSet(QStringLiteral("clock-frozen"));
+    if (parser.isSet(QStringLiteral("clock-rate"))) {
+        bool ok = false;
+        o.clockRate = parser.value(QStringLiteral("clock-rate")).toDouble(&ok);
+        if (!ok || !(o.clockRate > 0 && o.clockRate <= 3600))
+            throw std::runtime_error("--clock-rate needs a number above 0 and at most 3600");
+    }
     o.realtime.pingIntervalMs
         = positive(parser, QStringLiteral("ping-interval"), o.realtime.pingIntervalMs);
     o.realtime.pingTimeoutMs
@@ -99,6 +105,9 @@ int main(int argc, char* argv[])
             QStringLiteral("ISO8601") },
         { QStringLiteral("clock-frozen"),
             QStringLiteral("Hold the clock still; /sim/clock moves it.") },
+        { QStringLiteral("clock-rate"),
+            QStringLiteral("Simulated seconds a real second (the demo driver keeps pace)."),
+            QStringLiteral("RATE") },
         { QStringLiteral("ping-interval"), QStringLiteral("Realtime ping interval."),
             QStringLiteral("MS") },
         { QStringLiteral("ping-timeout"), QStringLiteral("Realtime ping time-out."),

@@ -7,19 +7,42 @@ namespace kestrolan::sim {
 
 using namespace std::chrono;
 
+namespace {
+
+Micros realNow()
+{
+    return time_point_cast<microseconds>(system_clock::now());
+}
+
+} // namespace
+
+SimClock::SimClock()
+    : m_anchor(realNow())
+    , m_realAnchor(m_anchor)
+{
+}
+
 Micros SimClock::now() const
 {
     if (m_frozen)
         return *m_frozen;
-    return time_point_cast<microseconds>(system_clock::now()) + m_offset;
+    const duration<double, std::micro> real = realNow() - m_realAnchor;
+    return m_anchor + duration_cast<microseconds>(real * m_rate);
 }
 
 void SimClock::startAt(Micros instant)
 {
-    const Micros real = time_point_cast<microseconds>(system_clock::now());
-    m_offset = instant - real;
+    m_anchor = instant;
+    m_realAnchor = realNow();
     if (m_frozen)
         m_frozen = instant;
+}
+
+void SimClock::setRate(double rate)
+{
+    if (!m_frozen)
+        startAt(now());
+    m_rate = rate;
 }
 
 void SimClock::setFrozen(bool frozen)
@@ -38,7 +61,7 @@ void SimClock::advance(microseconds by)
     if (m_frozen)
         *m_frozen += by;
     else
-        m_offset += by;
+        m_anchor += by;
 }
 
 QString formatTimestamp(Micros instant)

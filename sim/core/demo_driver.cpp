@@ -1,11 +1,13 @@
 #include "core/demo_driver.h"
 
+#include <algorithm>
+
 namespace kestrolan::sim {
 
 namespace {
 
 constexpr auto waitBeforeAccept = std::chrono::seconds(8);
-constexpr qint64 stepMs = 5000;
+constexpr auto stepTime = std::chrono::seconds(5);
 
 } // namespace
 
@@ -14,34 +16,35 @@ DemoDriver::DemoDriver(Engine& engine, SimClock& clock, QString forkliftId, QObj
     , m_engine(engine)
     , m_clock(clock)
     , m_forkliftId(std::move(forkliftId))
+    , m_lastStep(m_clock.now())
 {
-    m_sinceStep.start();
     connect(&m_timer, &QTimer::timeout, this, &DemoDriver::tick);
-    m_timer.start(1000);
+    // A look every simulated second, but not more often than a busy plant needs.
+    m_timer.start(std::max(20, int(1000 / m_clock.rate())));
 }
 
 void DemoDriver::tick()
 {
     try {
         if (const auto job = m_engine.callHeldBy(m_forkliftId)) {
-            if (m_sinceStep.elapsed() < stepMs)
+            if (m_clock.now() - m_lastStep < stepTime)
                 return;
             const bool picked = job->status == CallStatus::arrived;
             m_engine.forkliftAct(m_forkliftId, job->id,
                 picked ? QStringLiteral("complete") : QStringLiteral("arrive"));
-            m_sinceStep.restart();
+            m_lastStep = m_clock.now();
             return;
         }
         for (const Call& call : m_engine.pendingCalls()) {
             if (m_clock.now() - call.createdAt >= waitBeforeAccept) {
                 m_engine.forkliftAct(m_forkliftId, call.id, QStringLiteral("accept"));
-                m_sinceStep.restart();
+                m_lastStep = m_clock.now();
                 return;
             }
         }
     } catch (const ApiError&) {
         // Someone else was quicker; the next tick looks again.
-        m_sinceStep.restart();
+        m_lastStep = m_clock.now();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/engine.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -10,7 +9,8 @@ namespace kestrolan::sim {
 
 // A forklift that works calls by itself, so that a demo shows calls moving without a driver:
 // it takes the most urgent call once it has waited a little (leaving real drivers a chance),
-// then arrives and finishes a few seconds apart.
+// then arrives and finishes a few seconds apart. Its seconds are the simulator's clock's, so a
+// fast clock makes a busy plant and a frozen one holds it still.
 class DemoDriver : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ private:
     SimClock& m_clock;
     QString m_forkliftId;
     QTimer m_timer;
-    QElapsedTimer m_sinceStep;
+    Micros m_lastStep;
 };
 
 } // namespace kestrolan::sim

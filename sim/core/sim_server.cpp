@@ -40,6 +40,7 @@ SimServer::SimServer(SimOptions options, QObject* parent)
         = m_options.basePath.isEmpty() ? QStringLiteral("/") : m_options.basePath;
     if (m_options.clockStart)
         m_clock.startAt(*m_options.clockStart);
+    m_clock.setRate(m_options.clockRate);
     m_clock.setFrozen(m_options.clockFrozen);
 }
 

@@ -25,6 +25,7 @@ struct SimOptions {
     bool demoDriver = false;
     std::optional<Micros> clockStart;
     bool clockFrozen = false;
+    double clockRate = 1.0;
     RealtimeOptions realtime;
     std::optional<QString> devicePassword;
 };

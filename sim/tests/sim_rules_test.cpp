@@ -1,3 +1,4 @@
+#include "core/demo_driver.h"
 #include "support/sim_fixture.h"
 
 #include <QTest>
@@ -574,6 +575,22 @@ private Q_SLOTS:
             QVERIFY(text(c, "id") != callId);
         QCOMPARE(snapshot.body["lateAfterMinutes"].get<int>(), 10);
         QVERIFY(snapshot.body["plan"]["image"]["version"].is_string());
+    }
+
+    // A clock that runs fast takes the demo driver with it: a call it would work in about
+    // eighteen real seconds is done within moments.
+    void aFastClockRunsTheDemoDriverAtItsPace()
+    {
+        SimClock& clock = sim->server().clock();
+        clock.setFrozen(false);
+        clock.setRate(600);
+        const Micros start = clock.now();
+        DemoDriver driver(sim->engine(), clock, QStringLiteral("fl-08"));
+        raise(QStringLiteral("ct-waste"));
+        QTRY_VERIFY_WITH_TIMEOUT(sim->engine().pendingCalls().isEmpty()
+                && !sim->engine().callHeldBy(QStringLiteral("fl-08")),
+            5000);
+        QVERIFY(clock.now() - start >= std::chrono::seconds(18));
     }
 
     void healthAndPaths()
