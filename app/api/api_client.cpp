@@ -60,7 +60,8 @@ const nlohmann::json& replyObject(const std::optional<nlohmann::json>& value)
 ApiClient::ApiClient(QObject* parent)
     : QObject(parent)
     , m_baseUrl(QStringLiteral(KESTROLAN_DEFAULT_SERVER_URL))
-    , m_network(std::make_unique<QNetworkAccessManager>())
+    // A child, so that the replies still in flight can be found below the client.
+    , m_network(std::make_unique<QNetworkAccessManager>(this))
 {
 }
 
