@@ -240,10 +240,7 @@ public:
         QVERIFY(device.runUntil([&] { return shownCalls() == seeded && settled(); }, 30s));
         const Footprint after = footprint(device);
         QCOMPARE(after.replies, qsizetype(0));
-        QVERIFY2(after.objects <= before.objects,
-            qPrintable(QStringLiteral("%1 objects before, %2 after")
-                           .arg(before.objects)
-                           .arg(after.objects)));
+        QCOMPARE(after.objects, before.objects);
         QVERIFY2(after.heap - before.heap < heapMargin,
             qPrintable(QStringLiteral("%1 bytes more on the heap").arg(after.heap - before.heap)));
     }
@@ -311,7 +308,7 @@ private Q_SLOTS:
         rig.sim.kill();
         QVERIFY(rig.device.runUntil([&] { return rig.offlineShown(); }, 10s));
         // Periodic refreshes fail meanwhile; the last list stays on screen.
-        rig.device.runUntil([] { return false; }, 40s, 1s);
+        rig.device.runUntil([] { return false; }, 40s, 5s);
         QVERIFY(rig.offlineShown());
         QCOMPARE(rig.shownCalls(), rig.shownCallsAtStart);
         QCOMPARE(rig.stuckButtons(), QStringList());
@@ -453,7 +450,7 @@ private Q_SLOTS:
             QCOMPARE(rig.sim.control(QStringLiteral("faults"), fault), 200);
             // The next read: a terminal's on resume, a board's on its 20 s tick.
             if (rig.profile.kind == DeviceKind::board)
-                QVERIFY(rig.device.runUntil([&] { return faultsLeft() == 0; }, 25s, 1s));
+                QVERIFY(rig.device.runUntil([&] { return faultsLeft() == 0; }, 25s, 5s));
             else
                 rig.device.root().resumed();
         }
@@ -510,7 +507,7 @@ private Q_SLOTS:
             rig.sim.control(QStringLiteral("faults"), QByteArray::fromStdString(refusal.dump())),
             200);
         // The next read: a terminal's on its 30 s tick, a board's on its 20 s tick.
-        rig.device.runUntil([] { return false; }, 31s, 1s);
+        rig.device.runUntil([] { return false; }, 35s, 5s);
         QVERIFY(rig.device.runUntil([&] { return rig.settled(); }, 10s));
         QCOMPARE(rig.device.screen(), rig.profile.screen);
         QCOMPARE(rig.device.token(), std::optional(rig.token));
@@ -556,7 +553,7 @@ private Q_SLOTS:
         }
         if (fault == QLatin1String("refused")) {
             // Refused for a minute: the device keeps asking, and stays offline.
-            rig.device.runUntil([] { return false; }, 60s, 1s);
+            rig.device.runUntil([] { return false; }, 60s, 5s);
             QVERIFY(rig.offlineShown());
             QCOMPARE(
                 rig.sim.control(QStringLiteral("realtime/refuse"), R"({"refuse":false})"), 200);
