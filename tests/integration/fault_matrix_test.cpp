@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -58,15 +60,24 @@ struct Footprint {
     qint64 heap = 0;
 };
 
+qint64 heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
+#else
+    // Elsewhere the objects and the requests in flight are the measure.
+    return 0;
+#endif
+}
+
 // Lets objects deleted later go first, so that only what is still held is counted.
 Footprint footprint(const ClientDevice& device)
 {
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const struct mallinfo2 heap = mallinfo2();
     return { device.root().findChildren<QObject*>().size(),
-        device.root().api().findChildren<QNetworkReply*>().size(),
-        qint64(heap.uordblks + heap.hblkhd) };
+        device.root().api().findChildren<QNetworkReply*>().size(), heapInUse() };
 }
 
 // A generous margin: caches of fonts and connections grow on first use, while what a fault
