@@ -60,7 +60,8 @@ const nlohmann::json& replyObject(const std::optional<nlohmann::json>& value)
 ApiClient::ApiClient(QObject* parent)
     : QObject(parent)
     , m_baseUrl(QStringLiteral(KESTROLAN_DEFAULT_SERVER_URL))
-    , m_network(std::make_unique<QNetworkAccessManager>())
+    // A child, so that the replies still in flight can be found below the client.
+    , m_network(std::make_unique<QNetworkAccessManager>(this))
 {
 }
 
@@ -138,9 +139,14 @@ QCoro::Task<ApiClient::Reply> ApiClient::exchange(
         throw FormatError(QStringLiteral("The reply redirects elsewhere: ") + reply->errorString());
     if (!isHttpReply(*reply))
         throw ConnectionError(reply->errorString());
+    QByteArray body = reply->readAll();
+    // Half a reply must not pass for the whole one: it is lost on the way like any reply whose
+    // connection broke, so that a call the server made is asked for again, not reported failed.
+    if (isCutShort(*reply, body.size()))
+        throw ConnectionError(QStringLiteral("The reply was cut off before its end"));
     if (status.toInt() == 401 && token)
         Q_EMIT unauthorized(*token);
-    co_return Reply { status.toInt(), reply->readAll(), reply->rawHeader("content-type") };
+    co_return Reply { status.toInt(), std::move(body), reply->rawHeader("content-type") };
 }
 
 QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(

@@ -91,6 +91,17 @@ bool isHttpReply(const QNetworkReply& reply)
     return reply.error() == QNetworkReply::NoError || int(reply.error()) > 200;
 }
 
+bool isCutShort(const QNetworkReply& reply, qsizetype received)
+{
+    // A body the transport decoded (gzip) has a length of its own.
+    const QByteArray encoding = reply.rawHeader("content-encoding").trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+        return false;
+    bool known = false;
+    const qint64 promised = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return known && received < promised;
+}
+
 std::optional<nlohmann::json> parseBody(const QString& text)
 {
     if (text.isEmpty())

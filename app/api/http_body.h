@@ -23,4 +23,8 @@ std::optional<nlohmann::json> parseBody(const QString& text);
 //! to connect, a TLS failure, an abort or a connection lost before the reply completed.
 bool isHttpReply(const QNetworkReply& reply);
 
+//! Whether `received` bytes fall short of the length the reply's head promised: the connection
+//! ended mid-way, which Qt reports as a reply finished without an error.
+bool isCutShort(const QNetworkReply& reply, qsizetype received);
+
 } // namespace kestrolan

@@ -23,6 +23,16 @@ std::optional<QStringList> deviceList(const nlohmann::json& body)
 
 const Json ok { { "ok", true } };
 
+// How many times a control request is carried out: its "count", 1 when absent.
+int countOf(const nlohmann::json& body)
+{
+    constexpr int most = 100000;
+    const int count = body.is_object() ? body.value("count", 1) : 1;
+    if (count < 1 || count > most)
+        throw validationFailed(QStringLiteral("count must be 1 to 100000."));
+    return count;
+}
+
 } // namespace
 
 HttpReply ControlApi::handle(const HttpRequest& request)
@@ -110,7 +120,9 @@ HttpReply ControlApi::route(
             const QByteArray data = body.contains("data")
                 ? QByteArray::fromStdString(body["data"].dump())
                 : QByteArray("{}");
-            m_realtime.deliver(deviceList(body), event, data);
+            const int count = countOf(body);
+            for (int i = 0; i < count; ++i)
+                m_realtime.deliver(deviceList(body), event, data);
             return HttpReply::json(200, ok);
         }
     }
@@ -137,8 +149,16 @@ HttpReply ControlApi::route(
         m_realtime.setRefusal(std::nullopt);
         return HttpReply::json(200, ok);
     }
-    if (first == QLatin1String("calls") && method == "POST")
-        return HttpReply::json(201, m_engine.raiseCall(body));
+    if (first == QLatin1String("calls") && method == "POST") {
+        // A crowded facility in one request: the same call raised `count` times.
+        Json raised;
+        const int count = countOf(body);
+        for (int i = 0; i < count; ++i)
+            raised = m_engine.raiseCall(body);
+        return HttpReply::json(201, raised);
+    }
+    if (first == QLatin1String("devices") && p.size() == 1 && method == "POST")
+        return HttpReply::json(201, m_engine.adoptDevice(body));
     if (first == QLatin1String("sync") && method == "POST") {
         m_engine.announceSync(deviceList(body).value_or(m_engine.deviceIds()));
         return HttpReply::json(200, ok);

@@ -56,6 +56,9 @@ public:
     void reset();
     Json raiseCall(const nlohmann::json& body);
     void removeDevice(const QString& deviceId);
+    // A device paired with an earlier run of the server, as a real server keeps its devices
+    // across a restart: `deviceId`, `token`, `name` and `assignment` as the device had them.
+    Json adoptDevice(const nlohmann::json& body);
     void signOutOperator(const QString& deviceId);
     void announceSync(const QStringList& deviceIds);
     QStringList deviceIds() const { return m_devices.keys(); }

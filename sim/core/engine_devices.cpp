@@ -3,6 +3,8 @@
 
 #include <QRandomGenerator>
 
+#include <tuple>
+
 namespace kestrolan::sim {
 
 using namespace std::chrono_literals;
@@ -162,6 +164,22 @@ Json Engine::connect(const QString& peer, const nlohmann::json& body)
     out["deviceToken"] = d.token.toStdString();
     out["deviceId"] = str(d.id);
     return out;
+}
+
+Json Engine::adoptDevice(const nlohmann::json& body)
+{
+    requireObject(body);
+    Device d;
+    d.id = requiredField(body, "deviceId");
+    d.token = requiredField(body, "token").toLatin1();
+    d.name = checkedName(requiredField(body, "name"));
+    d.platform = optionalField(body, "platform").value_or(QStringLiteral("linux"));
+    if (d.token.isEmpty() || m_devices.contains(d.id) || m_tokens.contains(d.token))
+        throw validationFailed(QStringLiteral("The device or its token is known already."));
+    std::tie(d.kind, d.assignedId) = readAssignment(body, d.id);
+    m_tokens.insert(d.token, d.id);
+    m_devices.insert(d.id, d);
+    return Json { { "deviceId", str(d.id) } };
 }
 
 bool Engine::operatorRequired(const Device& d) const

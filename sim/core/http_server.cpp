@@ -192,7 +192,10 @@ void HttpConnection::dispatch()
         m_socket->abort();
         return;
     }
-    const HttpReply reply = fault && fault->reply ? *fault->reply : m_handler(m_request);
+    HttpReply reply = fault && fault->reply ? *fault->reply : m_handler(m_request);
+    if (fault && fault->padTo > reply.body.size())
+        reply.body.append(QByteArray(fault->padTo - reply.body.size(), ' '));
+    m_cutBody = fault && fault->cutBody;
     respond(reply, fault ? fault->headDelayMs : 0, fault ? fault->bodyDelayMs : 0);
 }
 
@@ -224,6 +227,11 @@ void HttpConnection::writeHead()
         head += "Content-Type: " + m_reply.contentType + "\r\n";
     if (m_reply.status != 204)
         head += "Content-Length: " + QByteArray::number(m_reply.body.size()) + "\r\n";
+    if (m_cutBody) {
+        // The head promises the whole body; half of it comes before the connection ends.
+        m_reply.body.truncate(m_reply.body.size() / 2);
+        m_keepAlive = false;
+    }
     for (const auto& [name, value] : std::as_const(m_reply.headers))
         head += name + ": " + value + "\r\n";
     head += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";

@@ -70,6 +70,7 @@ private:
     qint64 m_bodyLeft = 0;
     HttpReply m_reply;
     int m_bodyDelayMs = 0;
+    bool m_cutBody = false;
     bool m_keepAlive = true;
 };
 

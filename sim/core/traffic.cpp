@@ -4,6 +4,13 @@
 
 namespace kestrolan::sim {
 
+namespace {
+
+// Large enough for any reply a device must cope with, small enough not to exhaust the machine.
+constexpr qint64 largestPadding = 64 * 1024 * 1024;
+
+} // namespace
+
 bool Fault::matches(const HttpRequest& request) const
 {
     const QString p = request.path();
@@ -22,8 +29,12 @@ Fault Fault::fromJson(const nlohmann::json& body)
     f.headDelayMs = body.value("headDelayMs", 0);
     f.bodyDelayMs = body.value("bodyDelayMs", 0);
     f.close = body.value("close", false);
+    f.cutBody = body.value("cutBody", false);
+    f.padTo = body.value("padTo", qint64(0));
     if (f.remaining < 1 || f.headDelayMs < 0 || f.bodyDelayMs < 0)
         throw validationFailed(QStringLiteral("count must be positive and delays not negative."));
+    if (f.padTo < 0 || f.padTo > largestPadding)
+        throw validationFailed(QStringLiteral("padTo must be 0 to 64 MB."));
 
     const bool nonJson = body.value("nonJson", false);
     const auto status = body.find("status");
@@ -60,6 +71,8 @@ Json Fault::toJson() const
     out["headDelayMs"] = headDelayMs;
     out["bodyDelayMs"] = bodyDelayMs;
     out["close"] = close;
+    out["cutBody"] = cutBody;
+    out["padTo"] = padTo;
     return out;
 }
 

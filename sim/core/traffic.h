@@ -15,7 +15,9 @@ struct Fault {
     std::optional<HttpReply> reply; // sent instead of handling the request
     int headDelayMs = 0;
     int bodyDelayMs = 0;
-    bool close = false; // drop the connection without a reply
+    bool close = false;   // drop the connection without a reply
+    bool cutBody = false; // send the head and half the body, then close the connection
+    qint64 padTo = 0;     // the reply body padded with spaces up to this many bytes
 
     bool matches(const HttpRequest& request) const;
     static Fault fromJson(const nlohmann::json& body); // throws ApiError

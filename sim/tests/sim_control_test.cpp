@@ -100,6 +100,73 @@ private Q_SLOTS:
         QVERIFY(client.received.endsWith("\r\n\r\n"));
     }
 
+    // A head that promises the whole body, half of it, and the connection's end.
+    void cutBody()
+    {
+        SimFixture sim;
+        sim.control("POST", QStringLiteral("/faults"),
+            { { "path", "/api/health" }, { "cutBody", true }, { "padTo", 1000 } });
+        RawClient client(sim.server().port());
+        client.get("/api/health");
+        QTRY_COMPARE(client.socket.state(), QAbstractSocket::UnconnectedState);
+        const QByteArray received = client.take();
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        QVERIFY(end > 0);
+        QVERIFY(received.left(end).contains("Content-Length: 1000\r\n"));
+        QCOMPARE(received.size() - end - 4, 500);
+    }
+
+    void paddedReplyStaysItsJson()
+    {
+        SimFixture sim;
+        const QString token = sim.pair(QStringLiteral("board"));
+        const Reply before = sim.send("GET", QStringLiteral("/v1/device/me"), nullptr, token);
+        sim.control("POST", QStringLiteral("/faults"),
+            { { "path", "/api/v1/device/me" }, { "padTo", 5 * 1024 * 1024 } });
+        const Reply padded = sim.send("GET", QStringLiteral("/v1/device/me"), nullptr, token);
+        QCOMPARE(padded.status, 200);
+        QVERIFY(padded.body == before.body);
+        QCOMPARE(sim.control("POST", QStringLiteral("/faults"), { { "padTo", -1 } }).status, 400);
+    }
+
+    void countRepeatsACallAndAnEvent()
+    {
+        SimFixture sim;
+        const QString token = sim.pair(QStringLiteral("board"));
+        const auto open = [&] {
+            return sim.send("GET", QStringLiteral("/v1/device/board"), nullptr, token)
+                .body["calls"]
+                .size();
+        };
+        const std::size_t before = open();
+        QCOMPARE(sim.control("POST", QStringLiteral("/calls"),
+                        { { "locationId", "loc-press-line-1" }, { "callTypeId", "ct-waste" },
+                            { "count", 40 } })
+                     .status,
+            201);
+        QCOMPARE(open(), before + 40);
+        QCOMPARE(sim.control("POST", QStringLiteral("/realtime/emit"),
+                        { { "event", "call.updated" }, { "count", 0 } })
+                     .status,
+            400);
+    }
+
+    // After a restart the server knows a device again by the token it had.
+    void adoptedDeviceIsKnownByItsToken()
+    {
+        SimFixture sim;
+        const json device { { "deviceId", "dev_before" }, { "token", "token-before" },
+            { "name", "Press line" },
+            { "assignment", { { "kind", "location" }, { "locationId", "loc-press-line-1" } } } };
+        QCOMPARE(sim.control("POST", QStringLiteral("/devices"), device).status, 201);
+        const Reply me = sim.send(
+            "GET", QStringLiteral("/v1/device/me"), nullptr, QStringLiteral("token-before"));
+        QCOMPARE(me.status, 200);
+        QCOMPARE(me.body["deviceId"].get<std::string>(), "dev_before");
+        QCOMPARE(me.body["location"]["id"].get<std::string>(), "loc-press-line-1");
+        QCOMPARE(sim.control("POST", QStringLiteral("/devices"), device).status, 400);
+    }
+
     void headDelayed()
     {
         SimFixture sim;

@@ -4,8 +4,6 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 using namespace kestrolan;
 using namespace kestrolan::test;
 using namespace std::chrono_literals;
@@ -20,36 +18,14 @@ bool bannerShown(const ClientDevice& device)
     return banner && banner->isVisibleTo(device.root().screen());
 }
 
-int openAtTheLine(const ClientDevice& device)
-{
-    const CallsController* controller = device.root().callsController();
-    return controller ? int(std::count_if(controller->calls().begin(), controller->calls().end(),
-               [](const Call& call) { return call.locationId == line; }))
-                      : -1;
-}
-
 } // namespace
 
 // A wall-mounted terminal with nobody at its keyboard: every fault of the server below must
-// end in the right screen without a touch.
+// end in the right screen without a touch. The faults of a running session, on every kind of
+// device, are the rows of fault_matrix_test.
 class SelfHealingTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void aDeviceRemovedOnTheServerLeavesItsWorkScreen()
-    {
-        Simulator sim;
-        ClientDevice device(sim.address(), pairThroughApi(sim, DeviceKind::location, line));
-        device.start();
-        QVERIFY(device.runUntil([&] { return device.screen() == "locationScreen"; }, 10s));
-
-        QCOMPARE(sim.control(QStringLiteral("devices/") + device.root().me()->deviceId
-                     + QStringLiteral("/remove")),
-            200);
-        QVERIFY(device.runUntil(
-            [&] { return device.screen() == "connectScreen"; }, CallsController::refreshPeriod));
-        QVERIFY(!device.token());
-    }
-
     void aRefusedChannelComesBackWithoutARestart()
     {
         Simulator sim;
@@ -63,32 +39,6 @@ private Q_SLOTS:
         QVERIFY(device.runUntil([&] { return !bannerShown(device); }, 60s));
         QVERIFY(device.root().callsController()->connected());
         QVERIFY(device.token());
-    }
-
-    void aStalledListIsCutAndRefreshedAgain()
-    {
-        Simulator sim;
-        ClientDevice device(sim.address(), pairThroughApi(sim, DeviceKind::location, line));
-        device.start();
-        QVERIFY(device.runUntil(
-            [&] {
-                return device.root().callsController()
-                    && device.root().callsController()->connected();
-            },
-            10s));
-
-        // The next list stops after its head for a minute; the client cuts it after 15 s.
-        QCOMPARE(sim.control(QStringLiteral("faults"),
-                     R"({"path":"/v1/device/calls/active","bodyDelayMs":60000})"),
-            200);
-        device.root().resumed();
-        QTest::qWait(16000);
-
-        const int before = openAtTheLine(device);
-        QCOMPARE(sim.control(QStringLiteral("calls"),
-                     R"({"locationId":"loc-press-line-1","callTypeId":"ct-tooling"})"),
-            201);
-        QTRY_COMPARE_WITH_TIMEOUT(openAtTheLine(device), before + 1, 4000);
     }
 
     void aThrottledServerAtStartIsWaitedFor()

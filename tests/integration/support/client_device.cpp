@@ -30,9 +30,14 @@ ClientDevice::~ClientDevice() = default;
 
 void ClientDevice::start()
 {
+    auto api = std::make_unique<ApiClient>();
+    if (requestLimit) {
+        api->setHeadTimeout(*requestLimit);
+        api->setBodyIdleTimeout(*requestLimit);
+    }
     m_shell = std::make_unique<ForkliftApp>(m_locale,
         RootServices {
-            std::make_unique<ApiClient>(),
+            std::move(api),
             m_keyStore,
             m_preferences,
             m_serverConfig,

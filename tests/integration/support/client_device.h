@@ -53,6 +53,9 @@ public:
         std::chrono::milliseconds step = std::chrono::milliseconds(500));
 
     ManualClock clock;
+    // When set before `start`, the API client's limits on the reply head and on a body that
+    // stops arriving, so that a stalled reply is cut without waiting the full 15 s.
+    std::optional<std::chrono::milliseconds> requestLimit;
     int alerts() const { return m_quiet.alerts; }
 
 private:

@@ -9,14 +9,39 @@
 namespace kestrolan::test {
 
 Simulator::Simulator(const QStringList& arguments)
+    : m_arguments(arguments)
+{
+    launch(QStringLiteral("127.0.0.1:0"));
+}
+
+Simulator::~Simulator()
+{
+    kill();
+}
+
+void Simulator::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+void Simulator::restart()
+{
+    const QString port = value(QStringLiteral("port"));
+    kill();
+    launch(QStringLiteral("127.0.0.1:") + port);
+}
+
+void Simulator::launch(const QString& listen)
 {
     const QString source = qEnvironmentVariable("KESTROLAN_SOURCE_DIR");
+    m_printed.clear();
     m_process.setProgram(
         qEnvironmentVariable("KESTROLAN_BIN_DIR") + QStringLiteral("/kestrolan-sim"));
     m_process.setArguments(
-        QStringList { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-            QStringLiteral("--facility"), source + QStringLiteral("/sim/facilities/demo.json") }
-        + arguments);
+        QStringList { QStringLiteral("--listen"), listen, QStringLiteral("--facility"),
+            source + QStringLiteral("/sim/facilities/demo.json") }
+        + m_arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     bool ready = false;
@@ -29,12 +54,6 @@ Simulator::Simulator(const QStringList& arguments)
                 m_printed.insert(line.left(colon), line.mid(colon + 2));
         }
     }
-}
-
-Simulator::~Simulator()
-{
-    m_process.kill();
-    m_process.waitForFinished();
 }
 
 QString Simulator::address() const

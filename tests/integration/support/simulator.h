@@ -15,6 +15,11 @@ public:
     explicit Simulator(const QStringList& arguments = {});
     ~Simulator();
 
+    // Kills the simulator as a crash would: its connections end without a word.
+    void kill();
+    // Starts it again on the port it had, with an empty memory and a new device password.
+    void restart();
+
     QString value(const QString& key) const { return m_printed.value(key); }
     QString address() const;
     // Sends `body` to the control API at `path` (below /sim/) and gives the reply's status.
@@ -23,6 +28,9 @@ public:
     QByteArray read(const QString& path) const;
 
 private:
+    void launch(const QString& listen);
+
+    QStringList m_arguments;
     QProcess m_process;
     QHash<QString, QString> m_printed;
 };
