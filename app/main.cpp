@@ -22,7 +22,7 @@
 
 namespace kestrolan {
 
-int run(const QStringList& arguments)
+int run(const QStringList& arguments, const Host& host)
 {
     refuseBusAutolaunch();
     // QApplication keeps references to argc and argv for its lifetime.
@@ -39,8 +39,9 @@ int run(const QStringList& arguments)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Before anything is built: a second copy only hands the session's window forward.
-    SingleInstance instance(SingleInstance::sessionPath());
-    if (instance.claim() == SingleInstance::Claim::anotherRuns)
+    // A host that keeps one copy itself brings its window forward itself: this one stays idle.
+    SingleInstance instance(host.keepsOneCopy ? QString() : SingleInstance::sessionPath());
+    if (!host.keepsOneCopy && instance.claim() == SingleInstance::Claim::anotherRuns)
         return 0;
 
     TerminationSignals stopSignals;
@@ -70,6 +71,8 @@ int run(const QStringList& arguments)
             &openDeviceSettings,
         });
     shell.resize(1280, 800);
+    if (host.prepareWindow)
+        host.prepareWindow(shell);
     auto* desktop = new Desktop(shell);
     new DesktopShortcuts(*desktop, shell);
     QObject::connect(&instance, &SingleInstance::raiseRequested, desktop, &Desktop::bringToFront);
