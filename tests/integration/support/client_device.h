@@ -53,6 +53,8 @@ public:
         std::chrono::milliseconds step = std::chrono::milliseconds(500));
 
     ManualClock clock;
+    // The card readers the root gets; none unless a test sets them before `start`.
+    std::function<std::unique_ptr<CardSource>()> makeCardSource;
     int alerts() const { return m_quiet.alerts; }
 
 private:
