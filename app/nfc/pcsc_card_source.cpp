@@ -38,6 +38,7 @@ constexpr char readerChanges[] = "\\\\?PnP?\\Notification";
 // Both implementations count a reader's card events in the high word of its state, and the
 // readers in the high word of the pseudo reader's.
 constexpr int countShift = 16;
+// The longest short reply: 256 bytes of data and the status word.
 constexpr DWORD longestReply = 258;
 
 QString codeText(LONG code)
