@@ -7,6 +7,7 @@
 #include "desktop/desktop_shortcuts.h"
 #include "desktop/single_instance.h"
 #include "forklift_app.h"
+#include "nfc/pcsc_card_source.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"
@@ -69,6 +70,7 @@ int run(const QStringList& arguments, const Host& host)
                 return std::make_unique<Realtime>(baseUrl, token);
             },
             &openDeviceSettings,
+            []() { return std::make_unique<PcscCardSource>(); },
         });
     shell.resize(1280, 800);
     if (host.prepareWindow)

@@ -6,6 +6,7 @@
 #include "calls/calls_controller.h"
 #include "l10n/app_localizations.h"
 #include "loading_splash.h"
+#include "nfc/card_source.h"
 #include "platform/alert.h"
 #include "platform/alive.h"
 #include "platform/detach.h"
@@ -520,11 +521,15 @@ QWidget* Root::makeScreen(ScreenChoice::Kind kind)
             *m_me, m_callsController,
             [this]() { detach(_settings(), lcSession(), "the device settings"); },
             [this]() { return _signOut(); }, m_services.serverConfig, m_services.clock, this);
-    case ScreenChoice::Kind::operatorLogin:
-        return new OperatorLoginScreen(
+    case ScreenChoice::Kind::operatorLogin: {
+        auto* screen = new OperatorLoginScreen(
             *m_me, api(), [this]() { return _refreshMe(); },
             [this]() { detach(_settings(), lcSession(), "the device settings"); },
             m_services.serverConfig, m_services.appLocale, m_cardReader, this);
+        if (CardSource* cards = cardSource())
+            connect(cards, &CardSource::cardPresented, screen, &OperatorLoginScreen::takeCard);
+        return screen;
+    }
     case ScreenChoice::Kind::forklift:
         return new ForkliftScreen(
             *m_me, m_callsController,
@@ -537,6 +542,13 @@ QWidget* Root::makeScreen(ScreenChoice::Kind kind)
             m_services.clock, this);
     }
     Q_UNREACHABLE();
+}
+
+CardSource* Root::cardSource()
+{
+    if (!m_cardSource && m_services.makeCardSource)
+        m_cardSource = m_services.makeCardSource();
+    return m_cardSource.get();
 }
 
 void Root::redraw()

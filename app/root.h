@@ -22,6 +22,7 @@ namespace kestrolan {
 class Alert;
 class AppLocale;
 class ApiClient;
+class CardSource;
 class CallsController;
 class Clock;
 class KeepAwake;
@@ -46,6 +47,9 @@ struct RootServices {
         makeRealtime;
     std::function<QCoro::Task<std::optional<SettingsResult>>(QWidget*, ApiClient&, QString)>
         openDeviceSettings;
+    // Card readers that the program talks to itself, made when a driver is first asked to
+    // sign in; none without it.
+    std::function<std::unique_ptr<CardSource>()> makeCardSource = {};
     // The language choice, for the screens that offer the language button.
     AppLocale* appLocale = nullptr;
 };
@@ -136,6 +140,7 @@ private:
     void redraw();
     ScreenChoice screenChoice() const;
     QWidget* makeScreen(ScreenChoice::Kind kind);
+    CardSource* cardSource();
 
     RootServices m_services;
     Session m_session;
@@ -156,6 +161,9 @@ private:
     CallsController* m_callsController = nullptr;
     // Outlives the sign-in screens that read cards with it.
     CardReader m_cardReader;
+    // Made with the first sign-in screen and kept: a card that lies on a reader when the
+    // driver signs out is not read again.
+    std::unique_ptr<CardSource> m_cardSource;
     QStackedLayout* m_stack;
     QWidget* m_screen = nullptr;
     ScreenChoice m_shown;

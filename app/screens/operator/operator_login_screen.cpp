@@ -15,6 +15,7 @@
 #include "ui/icons.h"
 #include "ui/language_button.h"
 #include "ui/notice.h"
+#include "ui/overlay_dialog.h"
 #include "ui/style_paint.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrolan {
 
@@ -288,6 +291,18 @@ QCoro::Task<> OperatorLoginScreen::_scanCard()
     }
     m_cardNo->setText(number);
     co_await _submit();
+}
+
+void OperatorLoginScreen::takeCard(const QString& number)
+{
+    if (!m_cardMode || m_busy || !isVisible())
+        return;
+    const QList<OverlayDialog*> dialogs = window()->findChildren<OverlayDialog*>();
+    if (std::any_of(
+            dialogs.begin(), dialogs.end(), [](auto* dialog) { return dialog->isVisible(); }))
+        return;
+    m_cardNo->setText(number);
+    detach(_submit(), lcUi(), "signing in");
 }
 
 QCoro::Task<> OperatorLoginScreen::askCardReading()

@@ -38,6 +38,10 @@ public:
 
     QCoro::Task<> _submit();
     QCoro::Task<> _scanCard();
+    // A card number from a reader that does not type: signs in with it as the number typed
+    // and Enter would. Ignored in employee-number mode, while a sign-in runs, and while the
+    // screen is covered (a page or a dialog over it keeps a typing reader's keys away too).
+    void takeCard(const QString& number);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
 #include "integration/support/simulator.h"
+#include "nfc/card_source.h"
 #include "screens/pairing/device_settings.h"
 #include "support/await.h"
 
@@ -49,6 +50,7 @@ void ClientDevice::start()
                 return std::make_unique<Realtime>(baseUrl, token, clock, m_random);
             },
             &openDeviceSettings,
+            makeCardSource,
         });
     m_shell->resize(1280, 800);
     m_shell->show();

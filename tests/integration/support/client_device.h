@@ -56,6 +56,8 @@ public:
     // When set before `start`, the API client's limits on the reply head and on a body that
     // stops arriving, so that a stalled reply is cut without waiting the full 15 s.
     std::optional<std::chrono::milliseconds> requestLimit;
+    // The card readers the root gets; none unless a test sets them before `start`.
+    std::function<std::unique_ptr<CardSource>()> makeCardSource;
     int alerts() const { return m_quiet.alerts; }
 
 private:

@@ -1,13 +1,14 @@
 #include "api/errors.h"
 #include "app_locale.h"
-#include "nfc/card_reader.h"
 #include "l10n/app_localizations.h"
+#include "nfc/card_reader.h"
 #include "platform/preferences.h"
 #include "screens/operator/operator_login_screen.h"
 #include "screens/shared/busy_button.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
 #include "support/fake_tag_reader.h"
+#include "ui/overlay_dialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -294,6 +295,77 @@ private Q_SLOTS:
         QCOMPARE(
             f.find<QToolButton>(QStringLiteral("settingsButton"))->toolTip(), german.settings());
         QVERIFY(german.useCard() != QStringLiteral("Sign in with card"));
+    }
+
+    void aCardHeldToAReaderSignsIn_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aCardHeldToAReaderSignsIn()
+    {
+        QFETCH(bool, refused);
+        Fixture f;
+        if (refused) {
+            f.api.failNext(QStringLiteral("operatorLogin"),
+                std::make_exception_ptr(ApiException(
+                    404, QStringLiteral("OPERATOR_INVALID"), QStringLiteral("no such card"))));
+        }
+        // Whatever was typed before, the card's number is the one sent.
+        QTest::keyClicks(f.cardNo(), QStringLiteral("12"));
+        f.screen->takeCard(cardNumber);
+        QCOMPARE(f.api.logins.size(), 1);
+        QCOMPARE(f.api.logins[0].cardNo, std::optional<QString>(cardNumber));
+        QTRY_VERIFY(!f.screen->busy());
+        QCOMPARE(f.signedIn, refused ? 0 : 1);
+        QCOMPARE(f.noticeText(),
+            refused ? QStringLiteral("Card or employee number not recognized.") : QString());
+        QVERIFY(f.cardNo()->text().isEmpty());
+        QCOMPARE(f.focused(), f.cardNo());
+    }
+
+    void aCardIsIgnoredWhileTheScreenCannotTakeIt_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("employee-number mode") << "employee";
+        QTest::newRow("a sign-in runs") << "busy";
+        QTest::newRow("a dialog is open") << "dialog";
+        QTest::newRow("a page lies over the screen") << "page";
+    }
+    void aCardIsIgnoredWhileTheScreenCannotTakeIt()
+    {
+        QFETCH(QString, cover);
+        Fixture f;
+        OverlayDialog dialog(f.screen, 300);
+        if (cover == QStringLiteral("employee")) {
+            f.switchMode()->click();
+        } else if (cover == QStringLiteral("busy")) {
+            f.api.held = { QStringLiteral("operatorLogin") };
+            f.typeWithEnter(QStringLiteral("0016777216"));
+            QVERIFY(f.screen->busy());
+        } else if (cover == QStringLiteral("dialog")) {
+            dialog.open();
+        } else {
+            f.screen->hide();
+        }
+        const qsizetype before = f.api.logins.size();
+        const QString field = f.cardNo()->text();
+        f.screen->takeCard(cardNumber);
+        QCOMPARE(f.api.logins.size(), before);
+        QCOMPARE(f.cardNo()->text(), field);
+
+        // Uncovered, the screen takes the next card.
+        f.api.held.clear();
+        f.api.release();
+        QTRY_VERIFY(!f.screen->busy());
+        dialog.reject();
+        if (!f.screen->cardMode())
+            f.switchMode()->click();
+        f.screen->show();
+        f.screen->takeCard(cardNumber);
+        QCOMPARE(f.api.logins.size(), before + 1);
+        QCOMPARE(f.api.logins.back().cardNo, std::optional<QString>(cardNumber));
     }
 
     void noScanButtonOnTheDesktop()

@@ -1,0 +1,314 @@
+#include "nfc/pcsc_card_source.h"
+
+#include "nfc/card_number.h"
+#include "nfc/get_data_reply.h"
+#include "platform/log.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#ifdef _WIN32
+// Reader names are narrow text here, as pcsc-lite gives them: the A forms of the API.
+#undef UNICODE
+#include <windows.h>
+#endif
+#include <winscard.h>
+
+namespace kestrolan {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a service that did not answer is left before it is asked again.
+constexpr auto serviceRetry = 3s;
+// The longest single wait for a change. The wait ends at once when the source is destroyed;
+// the limit only bounds a destruction that comes between two waits, and lets a service
+// without reader notifications be asked for its readers again.
+constexpr DWORD longestWait = 2000;
+// The pseudo reader whose state changes when a reader arrives or leaves.
+constexpr char readerChanges[] = "\\\\?PnP?\\Notification";
+// Both implementations count a reader's card events in the high word of its state, and the
+// readers in the high word of the pseudo reader's.
+constexpr int countShift = 16;
+// The longest short reply: 256 bytes of data and the status word.
+constexpr DWORD longestReply = 258;
+
+QString codeText(LONG code)
+{
+    return QStringLiteral("0x%1").arg(quint32(code), 8, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+// The watching loop, run by the source's thread. Only `stop` is called from another thread.
+class PcscCardSource::Watch {
+public:
+    explicit Watch(PcscCardSource& source)
+        : m_source(source)
+    {
+    }
+
+    void run()
+    {
+        while (!stopping()) {
+            if (!m_context && !establish()) {
+                waitForService();
+                continue;
+            }
+            watchOnce();
+        }
+        release();
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            if (m_context)
+                SCardCancel(*m_context);
+        }
+        m_woken.notify_all();
+    }
+
+private:
+    bool stopping()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stopping;
+    }
+
+    bool establish()
+    {
+        SCARDCONTEXT context {};
+        const LONG result = SCardEstablishContext(SCARD_SCOPE_USER, nullptr, nullptr, &context);
+        if (result != LONG(SCARD_S_SUCCESS)) {
+            // A machine without the service or its readers is a normal one: said once, until
+            // the service has been seen again.
+            if (!m_serviceMissing)
+                qCWarning(lcUi).noquote()
+                    << QStringLiteral("No PC/SC service answers (%1); asking again")
+                           .arg(codeText(result));
+            m_serviceMissing = true;
+            return false;
+        }
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            SCardReleaseContext(context);
+            return false;
+        }
+        m_context = context;
+        if (m_serviceMissing)
+            qCInfo(lcUi) << "The PC/SC service answers";
+        m_serviceMissing = false;
+        return true;
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_context)
+            SCardReleaseContext(*m_context);
+        m_context.reset();
+        // A new service starts afresh: its readers, and the cards on them, are new to it.
+        m_plugAndPlay = true;
+        m_known.clear();
+    }
+
+    void lose(LONG code)
+    {
+        qCWarning(lcUi).noquote()
+            << QStringLiteral("The PC/SC service went away (%1); asking again").arg(codeText(code));
+        m_serviceMissing = true;
+        release();
+        waitForService();
+    }
+
+    void waitForService()
+    {
+        std::unique_lock lock(m_mutex);
+        m_woken.wait_for(lock, serviceRetry, [this]() { return m_stopping; });
+    }
+
+    // The readers' names; none when there are none or the service went away.
+    std::optional<std::vector<QByteArray>> readers()
+    {
+        DWORD size = 0;
+        LONG result = SCardListReaders(*m_context, nullptr, nullptr, &size);
+        std::vector<char> names(size);
+        if (result == LONG(SCARD_S_SUCCESS))
+            result = SCardListReaders(*m_context, nullptr, names.data(), &size);
+        if (result == LONG(SCARD_E_NO_READERS_AVAILABLE))
+            return std::vector<QByteArray>();
+        if (result != LONG(SCARD_S_SUCCESS)) {
+            lose(result);
+            return std::nullopt;
+        }
+        std::vector<QByteArray> list;
+        for (const char* name = names.data(); name < names.data() + size && *name != '\0';
+             name += qstrlen(name) + 1)
+            list.emplace_back(name);
+        return list;
+    }
+
+    // Waits for the next change of the readers or their cards and reads the cards that came.
+    void watchOnce()
+    {
+        const std::optional<std::vector<QByteArray>> names = readers();
+        if (!names)
+            return;
+        forgetUnplugged(*names);
+        std::vector<SCARD_READERSTATE> states;
+        states.reserve(names->size() + 1);
+        for (const QByteArray& name : *names) {
+            SCARD_READERSTATE state {};
+            state.szReader = name.constData();
+            const auto known = m_known.find(name);
+            state.dwCurrentState = known == m_known.end() ? SCARD_STATE_UNAWARE : known->second;
+            states.push_back(state);
+        }
+        if (m_plugAndPlay) {
+            SCARD_READERSTATE state {};
+            state.szReader = readerChanges;
+            state.dwCurrentState = DWORD(names->size()) << countShift;
+            states.push_back(state);
+        }
+        const LONG result
+            = SCardGetStatusChange(*m_context, longestWait, states.data(), DWORD(states.size()));
+        if (result == LONG(SCARD_E_TIMEOUT) || result == LONG(SCARD_E_CANCELLED)
+            || result == LONG(SCARD_E_UNKNOWN_READER))
+            return;
+        if (result != LONG(SCARD_S_SUCCESS)) {
+            lose(result);
+            return;
+        }
+        if (m_plugAndPlay && (states.back().dwEventState & SCARD_STATE_UNKNOWN)) {
+            // A service without reader notifications answers at once every time: its readers
+            // are asked for after each longest wait instead.
+            qCInfo(lcUi) << "The PC/SC service does not announce readers";
+            m_plugAndPlay = false;
+        }
+        for (std::size_t at = 0; at < names->size(); ++at)
+            notice((*names)[at], states[at].dwEventState);
+    }
+
+    void forgetUnplugged(const std::vector<QByteArray>& names)
+    {
+        for (auto known = m_known.begin(); known != m_known.end();) {
+            if (std::find(names.begin(), names.end(), known->first) == names.end()) {
+                qCInfo(lcUi).noquote() << "Card reader gone:" << QString::fromUtf8(known->first);
+                known = m_known.erase(known);
+            } else {
+                ++known;
+            }
+        }
+    }
+
+    void notice(const QByteArray& name, DWORD event)
+    {
+        if (!(event & SCARD_STATE_CHANGED))
+            return;
+        const auto found = m_known.find(name);
+        if (found == m_known.end())
+            qCInfo(lcUi).noquote() << "Card reader found:" << QString::fromUtf8(name);
+        const DWORD before = found == m_known.end() ? 0 : found->second;
+        m_known[name] = event & ~DWORD(SCARD_STATE_CHANGED);
+        if (!(event & SCARD_STATE_PRESENT))
+            return;
+        // Our own connection changes the state too ("in use"): only a card that was not
+        // there, or another one (the count moved on), is read.
+        const bool sameCard
+            = (before & SCARD_STATE_PRESENT) && (before >> countShift) == (event >> countShift);
+        if (sameCard)
+            return;
+        if (event & SCARD_STATE_MUTE) {
+            qCWarning(lcUi).noquote()
+                << "The card on" << QString::fromUtf8(name) << "does not answer";
+            return;
+        }
+        read(name);
+    }
+
+    void read(const QByteArray& name)
+    {
+        const QString reader = QString::fromUtf8(name);
+        SCARDHANDLE card {};
+        DWORD protocol = 0;
+        LONG result = SCardConnect(*m_context, name.constData(), SCARD_SHARE_SHARED,
+            SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &card, &protocol);
+        if (result != LONG(SCARD_S_SUCCESS)) {
+            qCWarning(lcUi).noquote() << QStringLiteral("The card on %1 could not be reached (%2)")
+                                             .arg(reader, codeText(result));
+            return;
+        }
+        unsigned char reply[longestReply];
+        DWORD length = sizeof reply;
+        result = SCardTransmit(card, protocol == SCARD_PROTOCOL_T0 ? SCARD_PCI_T0 : SCARD_PCI_T1,
+            getUidCommand, sizeof getUidCommand, nullptr, reply, &length);
+        SCardDisconnect(card, SCARD_LEAVE_CARD);
+        if (result != LONG(SCARD_S_SUCCESS)) {
+            qCWarning(lcUi).noquote() << QStringLiteral("The card on %1 could not be read (%2)")
+                                             .arg(reader, codeText(result));
+            return;
+        }
+        const QByteArray answer(reinterpret_cast<const char*>(reply), qsizetype(length));
+        const QString status = statusOfReply(answer);
+        if (status.isEmpty()) {
+            // What a driver may answer for a card that went between the command and its reply.
+            qCWarning(lcUi).noquote()
+                << QStringLiteral("The card on %1 could not be read (no answer)").arg(reader);
+            return;
+        }
+        const std::optional<QString> uid = uidFromGetDataReply(answer);
+        const std::optional<QString> number = uid ? cardNumberFromUid(*uid) : std::nullopt;
+        if (!number) {
+            qCWarning(lcUi).noquote()
+                << QStringLiteral("The card on %1 gave no identifier: status %2")
+                       .arg(reader, status);
+            return;
+        }
+        // The number signs a driver in: it stays out of the log.
+        qCDebug(lcUi).noquote() << "A card was read on" << reader;
+        PcscCardSource* source = &m_source;
+        QMetaObject::invokeMethod(
+            source, [source, number = *number]() { Q_EMIT source->cardPresented(number); },
+            Qt::QueuedConnection);
+    }
+
+    PcscCardSource& m_source;
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    // Guarded by m_mutex: `stop` cancels the context's wait from the owner's thread.
+    bool m_stopping = false;
+    std::optional<SCARDCONTEXT> m_context;
+    // The loop's own.
+    bool m_serviceMissing = false;
+    bool m_plugAndPlay = true;
+    // Each reader's state as last seen, to tell a card that came from one that stayed.
+    std::map<QByteArray, DWORD> m_known;
+};
+
+PcscCardSource::PcscCardSource(QObject* parent)
+    : CardSource(parent)
+    , m_watch(std::make_unique<Watch>(*this))
+    , m_thread(QThread::create([watch = m_watch.get()]() { watch->run(); }))
+{
+    m_thread->setObjectName(QStringLiteral("PC/SC readers"));
+    m_thread->start();
+}
+
+PcscCardSource::~PcscCardSource()
+{
+    m_watch->stop();
+    m_thread->wait();
+}
+
+} // namespace kestrolan
