@@ -83,8 +83,8 @@ QCoro::Task<QString> CardReader::read(QString doneText, QString prompt)
         try {
             co_await tags.close(std::nullopt);
         } catch (...) {
-            qCWarning(lcUi) << "closing the NFC tag reader failed:"
-                            << describeFailure(std::current_exception());
+            qCWarning(lcCards) << "closing the NFC tag reader failed:"
+                               << describeFailure(std::current_exception());
         }
         throw CardReadException(problemOf(failure));
     }

@@ -94,7 +94,7 @@ private:
             // A machine without the service or its readers is a normal one: said once, until
             // the service has been seen again.
             if (!m_serviceMissing)
-                qCWarning(lcUi).noquote()
+                qCWarning(lcCards).noquote()
                     << QStringLiteral("No PC/SC service answers (%1); asking again")
                            .arg(codeText(result));
             m_serviceMissing = true;
@@ -107,7 +107,7 @@ private:
         }
         m_context = context;
         if (m_serviceMissing)
-            qCInfo(lcUi) << "The PC/SC service answers";
+            qCInfo(lcCards) << "The PC/SC service answers";
         m_serviceMissing = false;
         return true;
     }
@@ -125,7 +125,7 @@ private:
 
     void lose(LONG code)
     {
-        qCWarning(lcUi).noquote()
+        qCWarning(lcCards).noquote()
             << QStringLiteral("The PC/SC service went away (%1); asking again").arg(codeText(code));
         m_serviceMissing = true;
         release();
@@ -193,7 +193,7 @@ private:
         if (m_plugAndPlay && (states.back().dwEventState & SCARD_STATE_UNKNOWN)) {
             // A service without reader notifications answers at once every time: its readers
             // are asked for after each longest wait instead.
-            qCInfo(lcUi) << "The PC/SC service does not announce readers";
+            qCInfo(lcCards) << "The PC/SC service does not announce readers";
             m_plugAndPlay = false;
         }
         for (std::size_t at = 0; at < names->size(); ++at)
@@ -204,7 +204,7 @@ private:
     {
         for (auto known = m_known.begin(); known != m_known.end();) {
             if (std::find(names.begin(), names.end(), known->first) == names.end()) {
-                qCInfo(lcUi).noquote() << "Card reader gone:" << QString::fromUtf8(known->first);
+                qCInfo(lcCards).noquote() << "Card reader gone:" << QString::fromUtf8(known->first);
                 known = m_known.erase(known);
             } else {
                 ++known;
@@ -218,7 +218,7 @@ private:
             return;
         const auto found = m_known.find(name);
         if (found == m_known.end())
-            qCInfo(lcUi).noquote() << "Card reader found:" << QString::fromUtf8(name);
+            qCInfo(lcCards).noquote() << "Card reader found:" << QString::fromUtf8(name);
         const DWORD before = found == m_known.end() ? 0 : found->second;
         m_known[name] = event & ~DWORD(SCARD_STATE_CHANGED);
         if (!(event & SCARD_STATE_PRESENT))
@@ -230,7 +230,7 @@ private:
         if (sameCard)
             return;
         if (event & SCARD_STATE_MUTE) {
-            qCWarning(lcUi).noquote()
+            qCWarning(lcCards).noquote()
                 << "The card on" << QString::fromUtf8(name) << "does not answer";
             return;
         }
@@ -245,8 +245,9 @@ private:
         LONG result = SCardConnect(*m_context, name.constData(), SCARD_SHARE_SHARED,
             SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &card, &protocol);
         if (result != LONG(SCARD_S_SUCCESS)) {
-            qCWarning(lcUi).noquote() << QStringLiteral("The card on %1 could not be reached (%2)")
-                                             .arg(reader, codeText(result));
+            qCWarning(lcCards).noquote()
+                << QStringLiteral("The card on %1 could not be reached (%2)")
+                       .arg(reader, codeText(result));
             return;
         }
         unsigned char reply[longestReply];
@@ -255,28 +256,28 @@ private:
             getUidCommand, sizeof getUidCommand, nullptr, reply, &length);
         SCardDisconnect(card, SCARD_LEAVE_CARD);
         if (result != LONG(SCARD_S_SUCCESS)) {
-            qCWarning(lcUi).noquote() << QStringLiteral("The card on %1 could not be read (%2)")
-                                             .arg(reader, codeText(result));
+            qCWarning(lcCards).noquote() << QStringLiteral("The card on %1 could not be read (%2)")
+                                                .arg(reader, codeText(result));
             return;
         }
         const QByteArray answer(reinterpret_cast<const char*>(reply), qsizetype(length));
         const QString status = statusOfReply(answer);
         if (status.isEmpty()) {
             // What a driver may answer for a card that went between the command and its reply.
-            qCWarning(lcUi).noquote()
+            qCWarning(lcCards).noquote()
                 << QStringLiteral("The card on %1 could not be read (no answer)").arg(reader);
             return;
         }
         const std::optional<QString> uid = uidFromGetDataReply(answer);
         const std::optional<QString> number = uid ? cardNumberFromUid(*uid) : std::nullopt;
         if (!number) {
-            qCWarning(lcUi).noquote()
+            qCWarning(lcCards).noquote()
                 << QStringLiteral("The card on %1 gave no identifier: status %2")
                        .arg(reader, status);
             return;
         }
         // The number signs a driver in: it stays out of the log.
-        qCDebug(lcUi).noquote() << "A card was read on" << reader;
+        qCDebug(lcCards).noquote() << "A card was read on" << reader;
         PcscCardSource* source = &m_source;
         QMetaObject::invokeMethod(
             source, [source, number = *number]() { Q_EMIT source->cardPresented(number); },

@@ -10,6 +10,7 @@ Q_LOGGING_CATEGORY(lcSession, "kestrolan.session", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcCalls, "kestrolan.calls", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcBoard, "kestrolan.board", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcUi, "kestrolan.ui", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCards, "kestrolan.cards", QtInfoMsg)
 
 QString describeFailure(const std::exception_ptr& failure)
 {

@@ -16,6 +16,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSession)
 Q_DECLARE_LOGGING_CATEGORY(lcCalls)
 Q_DECLARE_LOGGING_CATEGORY(lcBoard)
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
+Q_DECLARE_LOGGING_CATEGORY(lcCards)
 
 // A failure's kind and what it says about itself, for a warning: the type of error and its
 // status or code, never a server message that might echo what was sent.

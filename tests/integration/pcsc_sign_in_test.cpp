@@ -24,7 +24,7 @@ QtMessageHandler previousHandler = nullptr;
 
 void keepCardLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (context.category && qstrcmp(context.category, "kestrolan.ui") == 0) {
+    if (context.category && qstrcmp(context.category, "kestrolan.cards") == 0) {
         const std::lock_guard lock(logMutex);
         cardLog.append(text);
     }
