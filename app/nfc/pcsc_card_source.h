@@ -12,7 +12,7 @@ namespace kestrolan {
 // the smart card service on Windows). A thread of its own waits for readers and cards, reads
 // the identifier of each card held to a reader with the "get data" command and announces its
 // card number. No service, no reader, a reader pulled out, a card taken away too soon or one
-// that refuses the command: each leaves a warning in `kestrolan.ui`, never a message to the
+// that refuses the command: each leaves a warning in `kestrolan.cards`, never a message to the
 // driver, and the source watches on; a service that starts later and readers plugged in later
 // are picked up. A card that lies on a reader is read once, when it arrives or is first seen.
 class PcscCardSource : public CardSource {
