@@ -12,14 +12,12 @@
 #include "integration/support/simulator.h"
 #include "support/live_client.h"
 #include "support/paced_clock.h"
+#include "support/proc_status.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -60,17 +58,6 @@ struct Sample {
     double residentMb; // VmRSS
     int descriptors;   // entries of /proc/self/fd
 };
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 int descriptors()
 {
@@ -113,7 +100,7 @@ std::optional<Clock::TimePoint> simulatorNow(const test::Simulator& sim)
 class Floor : public QObject {
 public:
     Floor(const test::Simulator& sim, const Kind& kind, const bench::LiveClient& client)
-        : m_control(sim.value(QStringLiteral("control")))
+        : m_sim(sim)
         , m_kind(kind)
         , m_client(client)
     {
@@ -136,16 +123,9 @@ private:
             { "locationId", stations[random->bounded(int(std::size(stations)))] },
             { "callTypeId", callTypes[random->bounded(int(std::size(callTypes)))] },
         };
-        QNetworkRequest request(QUrl(m_control + QStringLiteral("calls")));
-        request.setHeader(
-            QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply* reply = m_network.post(request, QByteArray::fromStdString(body.dump()));
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            // A station that already has such a call open refuses another: that is traffic too.
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 201)
-                ++m_raised;
-            reply->deleteLater();
-        });
+        // A station that already has such a call open refuses another: that is traffic too.
+        if (m_sim.control(QStringLiteral("calls"), QByteArray::fromStdString(body.dump())) == 201)
+            ++m_raised;
     }
 
     void tap()
@@ -192,10 +172,9 @@ private:
         return false;
     }
 
-    QString m_control;
+    const test::Simulator& m_sim;
     const Kind& m_kind;
     const bench::LiveClient& m_client;
-    QNetworkAccessManager m_network;
     QTimer m_raise;
     QTimer m_tap;
     int m_raised = 0;
@@ -238,7 +217,8 @@ int soak(const Kind& kind, std::chrono::minutes length, double rate)
     while (wall.elapsed() < std::chrono::milliseconds(length).count() && !left) {
         bench::runFor(10s);
         const double minutes = double(wall.elapsed()) / 60000.0;
-        const Sample sample { minutes, minutes * rate / 60.0, residentMb(), descriptors() };
+        const Sample sample { minutes, minutes * rate / 60.0,
+            bench::statusMb(QStringLiteral("self"), "VmRSS"), descriptors() };
         left = !client.screen() || client.screen()->objectName() != QLatin1String(kind.screen);
         if (wall.elapsed() >= warmUp.count())
             samples.push_back(sample);

@@ -15,6 +15,7 @@
 #include "platform/preferences.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "support/proc_status.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,18 +49,6 @@ struct Figures {
     double residentMb = 0;
     double cpuMs = 0;
 };
-
-// A field of /proc/PID/status in MB.
-double statusMb(qint64 pid, const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(field + ':')))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 // User and system time of a process so far.
 double cpuMs(qint64 pid)
@@ -167,8 +156,8 @@ public:
             if (rest > 0)
                 QThread::msleep(ulong(rest));
             const qint64 pid = process.processId();
-            figures = Figures { *firstFrame, statusMb(pid, "VmHWM"), statusMb(pid, "VmRSS"),
-                cpuMs(pid) };
+            figures = Figures { *firstFrame, bench::statusMb(QString::number(pid), "VmHWM"),
+                bench::statusMb(QString::number(pid), "VmRSS"), cpuMs(pid) };
             // Without an event loop, what the program printed is read in here.
             while (process.waitForReadyRead(100)) { }
             if (!expected.isEmpty()
