@@ -86,7 +86,13 @@ public:
             qFatal("Xvfb did not start");
         m_name = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
 
+        // The server names its display a moment before it takes connections now and then.
         m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        for (int attempt = 1; attempt < 50 && xcb_connection_has_error(m_connection); ++attempt) {
+            xcb_disconnect(m_connection);
+            QThread::msleep(100);
+            m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        }
         if (const int error = xcb_connection_has_error(m_connection))
             qFatal("cannot reach %s (error %d)", qPrintable(m_name), error);
         const xcb_query_extension_reply_t* damage
