@@ -5,13 +5,14 @@
 #include "l10n/app_localizations.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
+#include "ui/images.h"
 #include "ui/style_paint.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,25 +22,8 @@ namespace {
 
 const QString mainImage = QStringLiteral(":/assets/splash_main.png");
 const QString brandImage = QStringLiteral(":/assets/splash_brand.png");
-
-QPixmap cached(const QString& path)
-{
-    QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap)) {
-        pixmap.load(path);
-        QPixmapCache::insert(path, pixmap);
-    }
-    return pixmap;
-}
-
-// The image at a logical width, sharp on high-density screens.
-QPixmap scaled(const QString& path, int logicalWidth, qreal ratio)
-{
-    QPixmap pixmap
-        = cached(path).scaledToWidth(qRound(logicalWidth * ratio), Qt::SmoothTransformation);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
+constexpr int mainWidth = 220;
+constexpr int brandWidth = 120;
 
 } // namespace
 
@@ -58,10 +42,10 @@ LoadingSplash::LoadingSplash(QWidget* parent)
 
     const qreal ratio = devicePixelRatioF();
     auto* product = new QLabel(this);
-    product->setPixmap(scaled(mainImage, 220, ratio));
+    product->setPixmap(bundledImage(mainImage, mainWidth, ratio));
     product->setAccessibleName(QStringLiteral("Kestrolan"));
     product->setAlignment(Qt::AlignCenter);
-    m_brand->setPixmap(scaled(brandImage, 120, ratio));
+    m_brand->setPixmap(bundledImage(brandImage, brandWidth, ratio));
     m_brand->setAccessibleName(QStringLiteral("Kestrolan Systems"));
     m_offline->setObjectName(QStringLiteral("offlineLine"));
     m_offline->setAlignment(Qt::AlignCenter);
@@ -105,8 +89,9 @@ LoadingSplash::LoadingSplash(QWidget* parent)
 
 void LoadingSplash::precache()
 {
-    cached(mainImage);
-    cached(brandImage);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    bundledImage(mainImage, mainWidth, ratio);
+    bundledImage(brandImage, brandWidth, ratio);
 }
 
 void LoadingSplash::setOffline(bool offline)

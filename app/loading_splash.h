@@ -18,7 +18,8 @@ public:
     void setOffline(bool offline);
     void setWayOut(bool shown);
 
-    // Decodes both images into the pixmap cache, so that the first frame shows them whole.
+    // Decodes both images at the size shown into the pixmap cache, so that the first frame
+    // shows them whole.
     static void precache();
 
 Q_SIGNALS:

@@ -10,6 +10,7 @@
 #include "platform/alert.h"
 #include "platform/alive.h"
 #include "platform/detach.h"
+#include "platform/heap_trim.h"
 #include "platform/keep_awake.h"
 #include "platform/log.h"
 #include "platform/wake.h"
@@ -28,6 +29,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 
 namespace kestrolan {
 
@@ -40,6 +42,8 @@ constexpr auto firstRetry = 1s;
 constexpr auto longestRetry = 30s;
 constexpr auto channelFirstRetry = 5s;
 constexpr auto channelLongestRetry = 60s;
+// Long enough for a new screen's first fetch and the old screen's deletion to be over.
+constexpr auto settleBeforeTrim = 2s;
 
 } // namespace
 
@@ -50,9 +54,14 @@ Root::Root(RootServices services, QWidget* parent)
     , m_intro(m_services.preferences)
     , m_retry(m_services.clock.createTimer())
     , m_channelRetry(m_services.clock.createTimer())
+    , m_heapTrim(new QTimer(this))
     , m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("root"));
+    // On the real clock: a tidy-up of the allocator, no part of the session's timing.
+    m_heapTrim->setSingleShot(true);
+    m_heapTrim->setInterval(settleBeforeTrim);
+    connect(m_heapTrim, &QTimer::timeout, this, &trimHeap);
     connect(&api(), &ApiClient::unauthorized, this, &Root::onUnauthorized);
     redraw();
 }
@@ -563,6 +572,7 @@ void Root::redraw()
             m_screen->deleteLater();
         m_screen = next;
         m_shown = choice;
+        m_heapTrim->start();
     }
     if (auto* splash = qobject_cast<LoadingSplash*>(m_screen)) {
         splash->setOffline(m_offline);

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QStackedLayout;
+class QTimer;
 
 namespace kestrolan {
 
@@ -164,6 +165,8 @@ private:
     // Made with the first sign-in screen and kept: a card that lies on a reader when the
     // driver signs out is not read again.
     std::unique_ptr<CardSource> m_cardSource;
+    // Trims the heap once a new screen has settled.
+    QTimer* m_heapTrim;
     QStackedLayout* m_stack;
     QWidget* m_screen = nullptr;
     ScreenChoice m_shown;

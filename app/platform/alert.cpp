@@ -3,18 +3,12 @@
 #include "platform/log.h"
 
 #include <QApplication>
-#include <QSoundEffect>
 
 namespace kestrolan {
 
 SoundAlert::SoundAlert(const QUrl& chime)
-    : m_chime(std::make_unique<QSoundEffect>())
+    : m_source(chime)
 {
-    QObject::connect(m_chime.get(), &QSoundEffect::statusChanged, m_chime.get(), [this] {
-        if (m_chime->status() == QSoundEffect::Error)
-            qCWarning(lcUi) << "The offer chime could not be loaded:" << m_chime->source();
-    });
-    m_chime->setSource(chime);
 }
 
 SoundAlert::~SoundAlert() = default;
@@ -22,7 +16,15 @@ SoundAlert::~SoundAlert() = default;
 void SoundAlert::play()
 {
     QApplication::beep();
-    if (m_chime->status() == QSoundEffect::Error) {
+    if (!m_chime) {
+        SoundLibrary* library = soundLibrary();
+        if (!library)
+            return;
+        m_chime = library->load(m_source, [source = m_source] {
+            qCWarning(lcUi) << "The offer chime could not be loaded:" << source;
+        });
+    }
+    if (m_chime->failed()) {
         qCWarning(lcUi) << "The offer chime was skipped: it cannot be played";
         return;
     }

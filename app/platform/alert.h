@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/sound_library.h"
+
 #include <QUrl>
 
 #include <memory>
-
-class QSoundEffect;
 
 namespace kestrolan {
 
@@ -17,8 +17,8 @@ public:
 
 // The system's alert sound and, besides it, a short chime bundled with the program: the system
 // beep is silent on many industrial PCs. The heavy haptic impact the call asks for has no
-// counterpart on a desktop, so it is left out here. A chime that cannot be played is logged
-// and skipped; the beep still sounds.
+// counterpart on a desktop, so it is left out here. The chime is loaded on the first play; one
+// that cannot be played is logged and skipped, and the beep still sounds.
 class SoundAlert final : public Alert {
 public:
     static inline const QUrl offerChime { QStringLiteral("qrc:/assets/sounds/offer_chime.wav") };
@@ -28,7 +28,8 @@ public:
     void play() override;
 
 private:
-    std::unique_ptr<QSoundEffect> m_chime;
+    QUrl m_source;
+    std::unique_ptr<SoundEffect> m_chime;
 };
 
 } // namespace kestrolan

@@ -6,6 +6,7 @@
 #include "server/server_config.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/images.h"
 #include "ui/notice.h"
 #include "ui/style_paint.h"
 
@@ -176,11 +177,7 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     logo->setObjectName(QStringLiteral("aboutLogo"));
     logo->setAlignment(Qt::AlignCenter);
     logo->setAccessibleName(brandName);
-    const QPixmap picture(QStringLiteral(":/assets/logo.png"));
-    QPixmap scaled
-        = picture.scaledToWidth(int(140 * devicePixelRatioF()), Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(devicePixelRatioF());
-    logo->setPixmap(scaled);
+    logo->setPixmap(bundledImage(QStringLiteral(":/assets/logo.png"), 140, devicePixelRatioF()));
     auto* product = new QLabel(brandName);
     product->setObjectName(QStringLiteral("aboutProduct"));
     product->setAlignment(Qt::AlignCenter);

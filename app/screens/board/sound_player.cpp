@@ -2,7 +2,6 @@
 
 #include "platform/log.h"
 
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace kestrolan {
@@ -15,28 +14,29 @@ void EffectSoundPlayer::play(const QString& file)
 {
     for (const auto& [name, effect] : m_effects)
         effect->stop();
-    QSoundEffect& effect = effectFor(file);
-    if (effect.status() == QSoundEffect::Error) {
+    SoundEffect* effect = effectFor(file);
+    if (!effect)
+        return;
+    if (effect->failed()) {
         qCWarning(lcBoard, "board sound failed: %s cannot be played", qPrintable(file));
         return;
     }
     // While the file still loads, the effect plays it as soon as it is ready.
-    effect.play();
+    effect->play();
 }
 
-QSoundEffect& EffectSoundPlayer::effectFor(const QString& file)
+SoundEffect* EffectSoundPlayer::effectFor(const QString& file)
 {
-    std::unique_ptr<QSoundEffect>& effect = m_effects[file];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        QSoundEffect* loading = effect.get();
-        QObject::connect(loading, &QSoundEffect::statusChanged, loading, [loading, file] {
-            if (loading->status() == QSoundEffect::Error)
-                qCWarning(lcBoard, "board sound failed: %s could not be loaded", qPrintable(file));
-        });
-        effect->setSource(QUrl(QStringLiteral("qrc:/assets/") + file));
-    }
-    return *effect;
+    if (const auto known = m_effects.find(file); known != m_effects.end())
+        return known->second.get();
+    SoundLibrary* library = soundLibrary();
+    if (!library)
+        return nullptr;
+    const auto& added = m_effects[file]
+        = library->load(QUrl(QStringLiteral("qrc:/assets/") + file), [file] {
+              qCWarning(lcBoard, "board sound failed: %s could not be loaded", qPrintable(file));
+          });
+    return added.get();
 }
 
 } // namespace kestrolan

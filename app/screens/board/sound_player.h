@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/sound_library.h"
+
 #include <QString>
 
 #include <map>
 #include <memory>
-
-class QSoundEffect;
 
 namespace kestrolan {
 
@@ -19,8 +19,8 @@ public:
     virtual void play(const QString& file) = 0;
 };
 
-// Through Qt Multimedia. Each file is loaded on its first play and kept, so that later plays
-// start at once.
+// Through the sound library. Each file is loaded on its first play and kept, so that later
+// plays start at once.
 class EffectSoundPlayer final : public SoundPlayer {
 public:
     EffectSoundPlayer();
@@ -28,9 +28,9 @@ public:
     void play(const QString& file) override;
 
 private:
-    QSoundEffect& effectFor(const QString& file);
+    SoundEffect* effectFor(const QString& file);
 
-    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
+    std::map<QString, std::unique_ptr<SoundEffect>> m_effects;
 };
 
 } // namespace kestrolan

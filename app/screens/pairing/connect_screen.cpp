@@ -15,6 +15,7 @@
 #include "ui/field_button.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/images.h"
 #include "ui/language_button.h"
 #include "ui/notice.h"
 
@@ -89,9 +90,8 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
 
     auto* logo = new QLabel(this);
     logo->setAccessibleName(QStringLiteral("Kestrolan"));
-    const QPixmap logoImage(QStringLiteral(":/assets/logo.png"));
-    if (!logoImage.isNull())
-        logo->setPixmap(logoImage.scaledToWidth(logoWidth, Qt::SmoothTransformation));
+    logo->setPixmap(
+        bundledImage(QStringLiteral(":/assets/logo.png"), logoWidth, devicePixelRatioF()));
     logo->setAlignment(Qt::AlignCenter);
 
     QFont titleFont = m_title->font();

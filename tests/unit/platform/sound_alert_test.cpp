@@ -15,11 +15,28 @@ void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QStri
         warnings << message;
 }
 
+bool multimediaMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 } // namespace
 
 class SoundAlertTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Qt Multimedia and the sound server's client weigh 2.3 MB resident: a terminal that never
+    // chimes must not carry them.
+    void theSoundLibraryLoadsOnTheFirstChime()
+    {
+        QVERIFY(!multimediaMapped());
+        SoundAlert alert;
+        QVERIFY(!multimediaMapped());
+        alert.play();
+        QVERIFY(multimediaMapped());
+    }
+
     // A chime that is missing from the build would leave a driver with the silent system beep.
     void theChimeIsBundled()
     {
@@ -36,6 +53,7 @@ private Q_SLOTS:
         const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
         {
             SoundAlert alert(QUrl(QStringLiteral("qrc:/assets/sounds/no_such_sound.wav")));
+            alert.play();
             QTRY_VERIFY(!warnings.isEmpty());
             alert.play();
         }

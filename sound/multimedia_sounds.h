@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/sound_library.h"
+
+#include <QObject>
+
+namespace kestrolan {
+
+// Sounds through Qt Multimedia's QSoundEffect, from the `kestrolan-sound` plugin.
+class MultimediaSounds final : public QObject, public SoundLibrary {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KestrolanSoundLibrary_iid)
+    Q_INTERFACES(kestrolan::SoundLibrary)
+public:
+    std::unique_ptr<SoundEffect> load(const QUrl& source, std::function<void()> failed) override;
+};
+
+} // namespace kestrolan
