@@ -6,10 +6,10 @@
 
 #include "integration/support/simulator.h"
 #include "screens/board/plan_view.h"
+#include "support/demo_plant.h"
 #include "support/live_client.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -22,27 +22,6 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 namespace {
-
-// The demo plant with the given open calls only. Its plan image is named by its absolute
-// path, so the copy can live anywhere.
-QString writeFacility(const QTemporaryDir& dir, const QString& name, nlohmann::json calls)
-{
-    const QString source
-        = qEnvironmentVariable("KESTROLAN_SOURCE_DIR") + QStringLiteral("/sim/facilities");
-    QFile demo(source + QStringLiteral("/demo.json"));
-    if (!demo.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(demo.fileName()));
-    nlohmann::json facility = nlohmann::json::parse(demo.readAll().toStdString());
-    facility["plan"]["image"]["file"]
-        = QString(source + QStringLiteral("/demo_plan.png")).toStdString();
-    facility["calls"] = std::move(calls);
-    const QString path = dir.filePath(name);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(QByteArray::fromStdString(facility.dump())) < 0)
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 std::chrono::microseconds cpuTime()
 {
@@ -110,11 +89,13 @@ int main(int argc, char** argv)
         { "forklift", "fl-06" },
         { "ageMinutes", 3 },
     } });
-    const bool ok = kestrolan::measure("animating",
-                        kestrolan::writeFacility(dir, QStringLiteral("moving.json"), onItsWay),
-                        std::chrono::seconds(seconds))
+    const bool ok
+        = kestrolan::measure("animating",
+              kestrolan::bench::demoPlantWith(dir, QStringLiteral("moving.json"), onItsWay),
+              std::chrono::seconds(seconds))
         && kestrolan::measure("still",
-            kestrolan::writeFacility(dir, QStringLiteral("still.json"), nlohmann::json::array()),
+            kestrolan::bench::demoPlantWith(
+                dir, QStringLiteral("still.json"), nlohmann::json::array()),
             std::chrono::seconds(seconds));
     return ok ? 0 : 1;
 }
