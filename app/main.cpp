@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/realtime.h"
 #include "app_locale.h"
+#include "desktop/cursor_blink_rest.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_shortcuts.h"
 #include "desktop/single_instance.h"
@@ -77,6 +78,7 @@ int run(const QStringList& arguments, const Host& host)
         host.prepareWindow(shell);
     auto* desktop = new Desktop(shell);
     new DesktopShortcuts(*desktop, shell);
+    CursorBlinkRest cursorRest;
     QObject::connect(&instance, &SingleInstance::raiseRequested, desktop, &Desktop::bringToFront);
     // Nothing is drawn before the splash images are ready, so the first picture is whole.
     QObject::connect(&shell.root(), &Root::firstFrameReady, desktop,

@@ -24,6 +24,7 @@
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/server_dialog.h"
 #include "server/server_config.h"
+#include "ui/first_frame.h"
 #include "ui/notice.h"
 
 #include <QGuiApplication>
@@ -86,12 +87,12 @@ void Root::start()
                     resumed();
             });
     }
-    detach(_restore(), lcSession(), "restoring the session");
     if (!m_precached) {
         m_precached = true;
         LoadingSplash::precache();
         Q_EMIT firstFrameReady();
     }
+    afterFirstFrame(*this, [this] { detach(_restore(), lcSession(), "restoring the session"); });
 }
 
 QCoro::Task<> Root::_restore()

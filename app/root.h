@@ -84,8 +84,9 @@ public:
     explicit Root(RootServices services, QWidget* parent = nullptr);
     ~Root() override;
 
-    // Keeps the display on, follows the application's lifecycle, starts the restore and, once
-    // the splash images are decoded, announces that the first frame may be drawn.
+    // Keeps the display on, follows the application's lifecycle and, once the splash images are
+    // decoded, announces that the first frame may be drawn; the restore starts when that frame
+    // is on screen (at once while the root is hidden).
     void start();
 
     ApiClient& api() const { return *m_services.api; }

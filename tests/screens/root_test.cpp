@@ -473,6 +473,8 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))) };
         f.root->show();
+        // The restore waits for the first frame of a shown root.
+        QVERIFY(QTest::qWaitForWindowExposed(f.root.get()));
         f.root->start();
         f.advance(1s);
         f.advance(2s);

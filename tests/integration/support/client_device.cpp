@@ -54,6 +54,9 @@ void ClientDevice::start()
         });
     m_shell->resize(1280, 800);
     m_shell->show();
+    // Exposed first, the root starts its restore at once, on the manual clock's present.
+    if (!QTest::qWaitForWindowExposed(m_shell.get()))
+        qWarning("The device's window was never exposed");
     m_shell->root().start();
 }
 
