@@ -9,7 +9,6 @@
 #include "ui/style_paint.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -85,13 +84,6 @@ LoadingSplash::LoadingSplash(QWidget* parent)
     layout->addWidget(m_offline, 0, Qt::AlignHCenter);
     layout->addStretch();
     retranslate();
-}
-
-void LoadingSplash::precache()
-{
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    bundledImage(mainImage, mainWidth, ratio);
-    bundledImage(brandImage, brandWidth, ratio);
 }
 
 void LoadingSplash::setOffline(bool offline)

@@ -18,10 +18,6 @@ public:
     void setOffline(bool offline);
     void setWayOut(bool shown);
 
-    // Decodes both images at the size shown into the pixmap cache, so that the first frame
-    // shows them whole.
-    static void precache();
-
 Q_SIGNALS:
     void serverRequested();
 

@@ -87,11 +87,8 @@ void Root::start()
                     resumed();
             });
     }
-    if (!m_precached) {
-        m_precached = true;
-        LoadingSplash::precache();
-        Q_EMIT firstFrameReady();
-    }
+    // The splash decoded its pictures as it was built, so the first frame shows them whole.
+    Q_EMIT firstFrameReady();
     afterFirstFrame(*this, [this] { detach(_restore(), lcSession(), "restoring the session"); });
 }
 

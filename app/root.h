@@ -84,9 +84,9 @@ public:
     explicit Root(RootServices services, QWidget* parent = nullptr);
     ~Root() override;
 
-    // Keeps the display on, follows the application's lifecycle and, once the splash images are
-    // decoded, announces that the first frame may be drawn; the restore starts when that frame
-    // is on screen (at once while the root is hidden).
+    // Keeps the display on, follows the application's lifecycle and announces that the first
+    // frame may be drawn; the restore starts when that frame is on screen (at once while the
+    // root is hidden).
     void start();
 
     ApiClient& api() const { return *m_services.api; }
@@ -158,7 +158,6 @@ private:
     std::unique_ptr<Timer> m_channelRetry;
     int m_channelAttempts = 0;
     bool m_showIntro = false;
-    bool m_precached = false;
     std::optional<DeviceMe> m_me;
     CallsController* m_callsController = nullptr;
     // Outlives the sign-in screens that read cards with it.

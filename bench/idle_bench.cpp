@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -34,22 +33,19 @@ double coreShare(double cpuMs, std::chrono::milliseconds window)
     return 100.0 * cpuMs / double(window.count());
 }
 
-// The client's CPU time over `window` while `during` is called every `interval` (never when
-// null).
+// The client's CPU time over `window` while `during` is called every `eventInterval` (never
+// when null).
 double cpuOver(const RunningProgram& client, std::chrono::milliseconds window,
     const std::function<void()>& during = {})
 {
     const double before = cpuMs(client.pid());
+    if (!during)
+        QThread::msleep(ulong(window.count()));
     QElapsedTimer clock;
     clock.start();
-    for (qint64 next = 0; clock.elapsed() < window.count();) {
-        if (during && clock.elapsed() >= next) {
-            during();
-            next += eventInterval.count();
-        }
-        const qint64 until = during ? next : window.count();
-        const qint64 rest = std::min<qint64>(until, window.count()) - clock.elapsed();
-        if (rest > 0)
+    for (auto next = eventInterval; during && next <= window; next += eventInterval) {
+        during();
+        if (const qint64 rest = next.count() - clock.elapsed(); rest > 0)
             QThread::msleep(ulong(rest));
     }
     return cpuMs(client.pid()) - before;

@@ -1,7 +1,6 @@
 #include "ui/first_frame.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>

@@ -132,6 +132,7 @@ std::unique_ptr<RunningProgram> OwnDisplay::start(
             std::free(event);
         }
     }
+    // Owned at once, so that a program that drew nothing is ended here too.
     auto running = std::make_unique<RunningProgram>(
         std::move(process), std::move(printed), firstFrame.value_or(0));
     if (!firstFrame)
