@@ -11,7 +11,7 @@ namespace kestrolan {
 
 BoardController::BoardController(
     ApiClient& api, MakeRealtime makeRealtime, Clock& clock, QObject* parent)
-    : QObject(parent)
+    : DeviceWork(parent)
     , m_api(api)
     , m_makeRealtime(std::move(makeRealtime))
     , m_clock(clock)
@@ -32,15 +32,28 @@ void BoardController::start()
     if (m_started || m_disposed)
         return;
     m_started = true;
-    openChannel();
+    listen(m_makeRealtime(m_api.baseUrl(), m_api.token().value_or(QString())));
     m_refreshTimer->start(refreshPeriod, Timer::Mode::periodic);
     m_lateTimer->start(lateCheckPeriod, Timer::Mode::periodic);
     detach(refresh(), lcBoard(), "refreshing the board");
 }
 
-void BoardController::openChannel()
+void BoardController::replaceChannel(std::unique_ptr<Realtime> realtime)
 {
-    m_realtime = m_makeRealtime(m_api.baseUrl(), m_api.token().value_or(QString()));
+    // Before the start there is nothing to replace: the start opens the board's own channel.
+    if (m_disposed || !m_started)
+        return;
+    closeChannel();
+    if (m_connected) {
+        m_connected = false;
+        notify();
+    }
+    listen(std::move(realtime));
+}
+
+void BoardController::listen(std::unique_ptr<Realtime> realtime)
+{
+    m_realtime = std::move(realtime);
     m_channelEnded = false;
     connect(m_realtime.get(), &Realtime::connected, this, [this](bool up) {
         m_connected = up;
@@ -69,14 +82,8 @@ void BoardController::onRefreshTick()
 {
     // A channel the server refused or ended never comes back by itself; without a new one the
     // board would stay offline and learn of new calls only every 20 s.
-    if (m_channelEnded) {
-        closeChannel();
-        if (m_connected) {
-            m_connected = false;
-            notify();
-        }
-        openChannel();
-    }
+    if (m_channelEnded)
+        replaceChannel(m_makeRealtime(m_api.baseUrl(), m_api.token().value_or(QString())));
     detach(refresh(), lcBoard(), "refreshing the board");
 }
 

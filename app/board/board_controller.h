@@ -3,9 +3,9 @@
 #include "api/models.h"
 #include "board/board_data.h"
 #include "platform/clock.h"
+#include "session/device_work.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -26,7 +26,7 @@ class Realtime;
 // number of requests meanwhile collapsed into one more. Announces the newest call that has
 // just been raised and, every 60 s, the calls that have waited too long. A failed fetch keeps
 // the last snapshot and is stored in `error()` until a fetch succeeds.
-class BoardController : public QObject {
+class BoardController : public DeviceWork {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds refreshPeriod { 20 };
@@ -42,25 +42,28 @@ public:
     ~BoardController() override;
 
     // Opens the channel and listens to it, starts both timers and fetches once. Called once.
-    void start();
+    void start() override;
+    // Nothing: the board refreshes every 20 s and on every event, awake or not.
+    void resumed() override { }
     // Completes when the fetch it started (and any repeat it triggered) has ended, or at once
     // when a running fetch will fetch once more for it. Never fails.
     QCoro::Task<> refresh();
     // Stops the timers and the channel. A fetch still running changes nothing when it ends.
-    void dispose();
+    void dispose() override;
+    // The board reopens a refused channel itself, at its next periodic refresh; this takes a
+    // channel made elsewhere all the same.
+    void replaceChannel(std::unique_ptr<Realtime> realtime) override;
 
     // The pending calls of the snapshot that have waited at least `lateAfterMinutes` whole
     // minutes, in snapshot order.
     std::vector<Call> late() const;
 
     const std::optional<BoardData>& data() const { return m_data; }
-    bool connected() const { return m_connected; }
+    bool connected() const override { return m_connected; }
     // The failure of the last fetch; null after a successful one.
     std::exception_ptr error() const { return m_error; }
 
 Q_SIGNALS:
-    // The snapshot, the error or the channel state changed.
-    void changed();
     // A call has just been raised: the newest of the pending calls that the previous snapshot
     // did not have. Never for the first snapshot.
     void newCall(const kestrolan::Call& call);
@@ -68,7 +71,7 @@ Q_SIGNALS:
     void lateCalls(const std::vector<kestrolan::Call>& calls);
 
 private:
-    void openChannel();
+    void listen(std::unique_ptr<Realtime> realtime);
     void closeChannel();
     void onRefreshTick();
     void checkLate();

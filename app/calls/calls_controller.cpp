@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "platform/detach.h"
 #include "platform/log.h"
 #include "platform/wake.h"
 
@@ -13,7 +14,7 @@ namespace kestrolan {
 CallsController::CallsController(ApiClient& api, std::unique_ptr<Realtime> realtime,
     std::function<void()> onOffered, std::function<void()> onOperatorRequired, Clock& clock,
     QObject* parent)
-    : QObject(parent)
+    : DeviceWork(parent)
     , m_api(api)
     , m_realtime(std::move(realtime))
     , m_onOffered(std::move(onOffered))
@@ -36,6 +37,11 @@ void CallsController::start()
     listen();
     m_timer->start(refreshPeriod, Timer::Mode::periodic);
     refresh();
+}
+
+void CallsController::resumed()
+{
+    detach(refresh(), lcCalls(), "refreshing the calls on resume");
 }
 
 void CallsController::replaceChannel(std::unique_ptr<Realtime> realtime)

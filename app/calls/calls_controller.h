@@ -2,9 +2,9 @@
 
 #include "api/models.h"
 #include "platform/clock.h"
+#include "session/device_work.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 
 #include <chrono>
 #include <functional>
@@ -19,7 +19,7 @@ class Realtime;
 // Keeps the facility's active calls current on location and forklift devices: fetched at
 // start, every 30 s, after every realtime event and whenever a screen asks, with at most one
 // fetch in flight. `changed()` tells the screens to redraw, also after a failed fetch.
-class CallsController : public QObject {
+class CallsController : public DeviceWork {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds refreshPeriod { 30 };
@@ -31,7 +31,9 @@ public:
     ~CallsController() override;
 
     // Listens to the channel, connects it, starts the timer and fetches once.
-    void start();
+    void start() override;
+    // Refreshes, without waiting: a tablet that slept may have missed events.
+    void resumed() override;
     // Completes when the fetch it started has finished, or at once when a running fetch will
     // fetch once more for it. Never fails: a failure keeps the list and still notifies.
     QCoro::Task<> refresh();
@@ -41,20 +43,17 @@ public:
     // did and the screen can clear its busy mark without showing a stale list.
     QCoro::Task<> refreshed();
     // Stops the timer and the channel. A fetch still running completes without notifying.
-    void dispose();
+    void dispose() override;
     // Disposes the current channel and, once started, listens to `realtime` instead: the way
     // back after the server refused the old one.
-    void replaceChannel(std::unique_ptr<Realtime> realtime);
+    void replaceChannel(std::unique_ptr<Realtime> realtime) override;
 
     const std::vector<Call>& calls() const { return m_calls; }
-    bool connected() const { return m_connected; }
+    bool connected() const override { return m_connected; }
     ApiClient& api() const { return m_api; }
     const std::function<void()>& onOperatorRequired() const { return m_onOperatorRequired; }
 
 Q_SIGNALS:
-    void changed();
-    // The server refused the channel or ended it; it does not try again by itself.
-    void channelRefused();
     // A fetch ended, or the controller stopped: `refreshed()` looks whether its list has come.
     void settled();
 

@@ -36,7 +36,11 @@ private Q_SLOTS:
         rig.device.start();
         // The splash says it is offline and, from the third failure, offers a way out.
         QVERIFY(rig.device.runUntil(
-            [&] { return rig.device.root().offline() && rig.device.root().wayOut(); }, 30s));
+            [&] {
+                return rig.device.root().session().offline()
+                    && rig.device.root().session().wayOut();
+            },
+            30s));
         QCOMPARE(rig.device.screen(), QStringLiteral("loadingSplash"));
 
         rig.restartServer(deviceId);
@@ -53,7 +57,7 @@ private Q_SLOTS:
         Rig rig(kind);
         QVERIFY(rig.startSettled());
         const Footprint before = rig.baseline();
-        const QString deviceId = rig.device.root().me()->deviceId;
+        const QString deviceId = rig.device.root().session().me()->deviceId;
 
         rig.sim.kill();
         QVERIFY(rig.device.runUntil([&] { return rig.offlineShown(); }, 10s));
@@ -87,7 +91,7 @@ private Q_SLOTS:
         QFETCH(int, made);
         Rig rig(QStringLiteral("location"));
         QVERIFY(rig.startSettled());
-        const QString deviceId = rig.device.root().me()->deviceId;
+        const QString deviceId = rig.device.root().session().me()->deviceId;
         rig.sim.kill();
         rig.pressWaste();
         rig.device.runUntil([] { return false; }, std::chrono::milliseconds(downForMs), 250ms);
@@ -187,7 +191,7 @@ private Q_SLOTS:
         if (trigger == QLatin1String("accept")) {
             QVERIFY(rig.seesANewCall());
             QCOMPARE(rig.sim.control(QStringLiteral("faults"), fault), 200);
-            for (const Call& call : rig.device.root().callsController()->calls()) {
+            for (const Call& call : rig.device.root().session().callsController()->calls()) {
                 if (call.status == CallStatus::pending) {
                     rig.device.click(QStringLiteral("accept_") + call.id);
                     break;
@@ -202,12 +206,13 @@ private Q_SLOTS:
             if (rig.profile.kind == DeviceKind::board)
                 QVERIFY(rig.device.runUntil([&] { return faultsLeft() == 0; }, 25s, 5s));
             else
-                rig.device.root().resumed();
+                rig.device.root().session().resumed();
         }
         QTRY_COMPARE_WITH_TIMEOUT(faultsLeft(), std::size_t(0), 5000);
         // The bad reply ends: read, refused, or cut by the client's limit.
         QTRY_COMPARE_WITH_TIMEOUT(
-            rig.device.root().api().findChildren<QNetworkReply*>().size(), qsizetype(0), 5000);
+            rig.device.root().session().api().findChildren<QNetworkReply*>().size(), qsizetype(0),
+            5000);
         if (!notice.isEmpty())
             QVERIFY2(rig.device.runUntil([&] { return rig.notice() == notice; }, 20s, 250ms),
                 qPrintable(rig.notice()));
@@ -241,14 +246,14 @@ private Q_SLOTS:
         QVERIFY(rig.startSettled());
         const Footprint before = rig.baseline();
         if (removed) {
-            QCOMPARE(rig.sim.control(QStringLiteral("devices/") + rig.device.root().me()->deviceId
-                         + QStringLiteral("/remove")),
+            QCOMPARE(rig.sim.control(QStringLiteral("devices/")
+                         + rig.device.root().session().me()->deviceId + QStringLiteral("/remove")),
                 200);
             QVERIFY(rig.device.runUntil(
                 [&] { return rig.device.screen() == QLatin1String("connectScreen"); }, 40s, 1s));
             QVERIFY(!rig.device.token());
-            QTRY_COMPARE(
-                rig.device.root().api().findChildren<QNetworkReply*>().size(), qsizetype(0));
+            QTRY_COMPARE(rig.device.root().session().api().findChildren<QNetworkReply*>().size(),
+                qsizetype(0));
             return;
         }
         const nlohmann::json refusal { { "path", rig.profile.readPath.toStdString() },

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(truck.runUntil(
             [&] {
                 return truck.screen() == "forkliftScreen"
-                    && truck.root().callsController()->connected();
+                    && truck.root().session().callsController()->connected();
             },
             10s));
         const int alertsBefore = truck.alerts();
@@ -53,7 +53,7 @@ private Q_SLOTS:
         std::optional<Call> offered;
         QVERIFY(truck.runUntil(
             [&] {
-                for (const Call& call : truck.root().callsController()->calls())
+                for (const Call& call : truck.root().session().callsController()->calls())
                     if (call.callTypeId == QLatin1String("ct-waste")
                         && call.locationId == QLatin1String("loc-press-line-1"))
                         offered = call;
@@ -78,7 +78,7 @@ private Q_SLOTS:
         truck.click(QStringLiteral("jobStep"));
         QVERIFY(truck.runUntil(
             [&] {
-                for (const Call& call : truck.root().callsController()->calls())
+                for (const Call& call : truck.root().session().callsController()->calls())
                     if (call.id == offered->id)
                         return call.status != CallStatus::accepted
                             && !truck.find<QPushButton>(QStringLiteral("jobRelease"))->isVisible();
@@ -101,7 +101,7 @@ private Q_SLOTS:
         second.start();
         const auto ready = [](ClientDevice& truck) {
             return truck.screen() == "forkliftScreen"
-                && truck.root().callsController()->connected();
+                && truck.root().session().callsController()->connected();
         };
         QVERIFY(runBoth(
             first, second, [&] { return ready(first) && ready(second); }, 10s));
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(runBoth(
             first, second,
             [&] {
-                for (const Call& call : first.root().callsController()->calls())
+                for (const Call& call : first.root().session().callsController()->calls())
                     if (call.callTypeId == QLatin1String("ct-full-pallet")
                         && call.status == CallStatus::pending)
                         id = call.id;

@@ -59,7 +59,7 @@ private Q_SLOTS:
                 + QStringLiteral("/sim/facilities/markup.json") });
         ClientDevice device;
         QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
-        device.root()._serverChanged(sim.address());
+        device.root().session()._serverChanged(sim.address());
         device.continueWith(sim);
         QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
         QTest::qWait(100);

@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY2(!sim.address().isEmpty(), "the simulator did not start");
         Device device;
         QTRY_COMPARE(device.screen(), QStringLiteral("connectScreen"));
-        device.root()._serverChanged(sim.address());
+        device.root().session()._serverChanged(sim.address());
         device.continueWith(sim);
         QTRY_COMPARE(device.topPage()->objectName(), QStringLiteral("setupScreen"));
         device.click(role);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTRY_VERIFY(device.find(QStringLiteral("serverDialog")));
         device.type(QStringLiteral("serverAddressField"), sim.address());
         device.click(QStringLiteral("serverSave"));
-        QTRY_COMPARE(device.root().api().baseUrl(), sim.address());
+        QTRY_COMPARE(device.root().session().api().baseUrl(), sim.address());
         QVERIFY(device.find<QToolButton>(QStringLiteral("serverButton"))
                     ->text()
                     .contains(ServerConfig::label(sim.address())));
@@ -98,8 +98,9 @@ private Q_SLOTS:
         QVERIFY(device.token());
         QCOMPARE(
             device.preferences().text(QStringLiteral("server_url")), std::optional(sim.address()));
-        QCOMPARE(device.root().me()->name, QStringLiteral("Windows PC"));
-        QCOMPARE(device.root().me()->locationId, std::optional(QStringLiteral("loc-press-line-1")));
+        QCOMPARE(device.root().session().me()->name, QStringLiteral("Windows PC"));
+        QCOMPARE(device.root().session().me()->locationId,
+            std::optional(QStringLiteral("loc-press-line-1")));
 
         // Renaming through the password-guarded settings keeps the token.
         const QString paired = *device.token();
@@ -114,7 +115,7 @@ private Q_SLOTS:
         device.type(QStringLiteral("deviceNameField"), QStringLiteral("Press 1 tablet"));
         device.click(QStringLiteral("setupSave"));
         QVERIFY(await(std::move(renaming)).ok());
-        QCOMPARE(device.root().me()->name, QStringLiteral("Press 1 tablet"));
+        QCOMPARE(device.root().session().me()->name, QStringLiteral("Press 1 tablet"));
         QCOMPARE(device.token(), std::optional(paired));
         QCOMPARE(device.topPage(), &device.root());
         auto* notice = device.find<QLabel>(QStringLiteral("notice"));

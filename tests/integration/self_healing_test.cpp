@@ -37,7 +37,7 @@ private Q_SLOTS:
 
         QCOMPARE(sim.control(QStringLiteral("realtime/refuse"), R"({"refuse":false})"), 200);
         QVERIFY(device.runUntil([&] { return !bannerShown(device); }, 60s));
-        QVERIFY(device.root().callsController()->connected());
+        QVERIFY(device.root().session().callsController()->connected());
         QVERIFY(device.token());
     }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
             200);
         ClientDevice device(sim.address(), token);
         device.start();
-        QVERIFY(device.runUntil([&] { return device.root().offline(); }, 5s));
+        QVERIFY(device.runUntil([&] { return device.root().session().offline(); }, 5s));
         QVERIFY(device.runUntil([&] { return device.screen() == "locationScreen"; }, 30s));
         QCOMPARE(device.token(), token);
     }

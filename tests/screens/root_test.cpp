@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.screen(), screen);
         QCOMPARE(f.api->token(), QStringLiteral("tok"));
-        QVERIFY(f.root->callsController());
+        QVERIFY(f.root->session().work());
         QCOMPARE(f.api->count("activeCalls"), fetches);
         QCOMPARE(f.preferences.flag(QStringLiteral("intro_seen")), true);
     }
@@ -229,7 +229,7 @@ private Q_SLOTS:
         f.root->start();
 
         QCOMPARE(f.api->count("me"), 1);
-        QVERIFY(f.root->offline());
+        QVERIFY(f.root->session().offline());
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
         QVERIFY(f.root->screen()
                     ->findChild<QLabel*>(QStringLiteral("offlineLine"))
@@ -245,7 +245,7 @@ private Q_SLOTS:
         f.advance(4s);
         QCOMPARE(f.api->count("me"), 4);
         QCOMPARE(f.screen(), QStringLiteral("locationScreen"));
-        QVERIFY(!f.root->offline());
+        QVERIFY(!f.root->session().offline());
     }
 
     void retryDelayStopsGrowingAtThirtySeconds()
@@ -266,12 +266,12 @@ private Q_SLOTS:
         f.api->meReplies = { returns(device(DeviceKind::forklift, true)) };
         f.startAndPassSplash();
         QCOMPARE(f.screen(), QStringLiteral("operatorLoginScreen"));
-        CallsController* controller = f.root->callsController();
+        CallsController* controller = f.root->session().callsController();
 
         f.api->meReplies = { returns(device(DeviceKind::forklift, true, true)) };
-        QVERIFY(await(f.root->_refreshMe()).ok());
+        QVERIFY(await(f.root->session()._refreshMe()).ok());
         QTRY_COMPARE(f.screen(), QStringLiteral("forkliftScreen"));
-        QCOMPARE(f.root->callsController(), controller);
+        QCOMPARE(f.root->session().callsController(), controller);
     }
 
     void offeredCallsAlertOnlyOnForklifts_data()
@@ -301,7 +301,7 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { returns(device(DeviceKind::location)) };
         f.startAndPassSplash();
-        QPointer<CallsController> before = f.root->callsController();
+        QPointer<CallsController> before = f.root->session().callsController();
         QPointer<QWidget> screen = f.root->screen();
 
         f.api->meReplies
@@ -309,8 +309,8 @@ private Q_SLOTS:
         f.settingsOutcomes = { SettingsResult::saved };
         QVERIFY(await(f.root->_settings()).ok());
 
-        QCOMPARE(f.root->me()->name, QStringLiteral("Line 4"));
-        QVERIFY(f.root->callsController() != before);
+        QCOMPARE(f.root->session().me()->name, QStringLiteral("Line 4"));
+        QVERIFY(f.root->session().callsController() != before);
         QTRY_VERIFY(!before);
         QCOMPARE(f.root->screen(), screen.data());
         QCOMPARE(f.api->token(), QStringLiteral("tok"));
@@ -327,9 +327,10 @@ private Q_SLOTS:
         auto* board = qobject_cast<BoardScreen*>(f.root->screen());
         QVERIFY(board);
         QCOMPARE(f.api->count("board"), 1);
-        // The root's calls controller stays idle; the board opened a channel of its own.
+        // No calls controller runs beside the board; the board's own channel is the only one.
         QCOMPARE(f.api->count("activeCalls"), 0);
-        QCOMPARE(f.channels.size(), std::size_t(2));
+        QVERIFY(!f.root->session().callsController());
+        QCOMPARE(f.channels.size(), std::size_t(1));
 
         f.settingsOutcomes = { std::nullopt };
         board->findChild<QToolButton*>(QStringLiteral("boardSettings"))->click();
@@ -362,7 +363,7 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { returns(device(DeviceKind::forklift)) };
         f.startAndPassSplash();
-        QPointer<CallsController> controller = f.root->callsController();
+        QPointer<CallsController> controller = f.root->session().callsController();
         f.api->failNext(
             "disconnect", std::make_exception_ptr(ConnectionError(QStringLiteral("down"))));
         f.settingsOutcomes = { SettingsResult::disconnected };
@@ -380,10 +381,10 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("tok"));
         f.api->meReplies = { returns(device(DeviceKind::location)) };
         f.startAndPassSplash();
-        CallsController* controller = f.root->callsController();
+        CallsController* controller = f.root->session().callsController();
         f.settingsOutcomes = { std::nullopt };
         QVERIFY(await(f.root->_settings()).ok());
-        QCOMPARE(f.root->callsController(), controller);
+        QCOMPARE(f.root->session().callsController(), controller);
         QCOMPARE(f.api->count("me"), 1);
     }
 
@@ -391,10 +392,10 @@ private Q_SLOTS:
     {
         Fixture f;
         f.startAndPassSplash();
-        f.root->_serverChanged(QStringLiteral("https://calls.local:8443"));
+        f.root->session()._serverChanged(QStringLiteral("https://calls.local:8443"));
         f.api->meReplies = { returns(device(DeviceKind::location)) };
 
-        QVERIFY(await(f.root->_paired(QStringLiteral("new-token"))).ok());
+        QVERIFY(await(f.root->session()._paired(QStringLiteral("new-token"))).ok());
         QCOMPARE(f.preferences.text(QStringLiteral("server_url")),
             QStringLiteral("https://calls.local:8443"));
         QCOMPARE(f.storedToken(), QStringLiteral("new-token"));
@@ -410,7 +411,7 @@ private Q_SLOTS:
             std::make_exception_ptr(ApiException(500, QStringLiteral("HTTP_500"), {})));
         f.api->meReplies = { returns(device(DeviceKind::forklift, true)) };
 
-        QVERIFY(await(f.root->_signOut()).errorAs<ApiException>());
+        QVERIFY(await(f.root->session()._signOut()).errorAs<ApiException>());
         QCOMPARE(f.api->count("me"), 2);
         QTRY_COMPARE(f.screen(), QStringLiteral("operatorLoginScreen"));
     }
@@ -419,20 +420,20 @@ private Q_SLOTS:
     {
         Fixture unpaired;
         unpaired.startAndPassSplash();
-        unpaired.root->resumed();
+        unpaired.root->session().resumed();
         QCOMPARE(unpaired.api->count("me") + unpaired.api->count("activeCalls"), 0);
 
         Fixture paired(QStringLiteral("tok"));
         paired.api->meReplies = { returns(device(DeviceKind::location)) };
         paired.startAndPassSplash();
         const int before = paired.api->count("activeCalls");
-        paired.root->resumed();
+        paired.root->session().resumed();
         QCOMPARE(paired.api->count("activeCalls"), before + 1);
 
         Fixture board(QStringLiteral("tok"));
         board.api->meReplies = { returns(device(DeviceKind::board)) };
         board.startAndPassSplash();
-        board.root->resumed();
+        board.root->session().resumed();
         QCOMPARE(board.api->count("activeCalls"), 0);
     }
 
@@ -454,9 +455,9 @@ private Q_SLOTS:
         f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))) };
         f.root->start();
         for (int attempt = 0; attempt < waits.size(); ++attempt) {
-            QCOMPARE(f.root->wayOut(), attempt + 1 >= Root::wayOutAfter);
+            QCOMPARE(f.root->session().wayOut(), attempt + 1 >= DeviceSession::wayOutAfter);
             auto* wayOut = f.root->screen()->findChild<QWidget*>(QStringLiteral("splashWayOut"));
-            QCOMPARE(wayOut->isVisibleTo(f.root->screen()), f.root->wayOut());
+            QCOMPARE(wayOut->isVisibleTo(f.root->screen()), f.root->session().wayOut());
             QCOMPARE(f.clock.nextDue(), std::optional(std::chrono::milliseconds(waits[attempt])));
             f.advance(std::chrono::milliseconds(waits[attempt]));
         }
@@ -478,7 +479,7 @@ private Q_SLOTS:
         f.root->start();
         f.advance(1s);
         f.advance(2s);
-        QVERIFY(f.root->wayOut());
+        QVERIFY(f.root->session().wayOut());
 
         QTest::mouseClick(
             f.root->findChild<QWidget*>(QStringLiteral("splashServerButton")), Qt::LeftButton);
@@ -502,7 +503,7 @@ private Q_SLOTS:
         f.keyStore.failingReads = 2;
         f.api->meReplies = { returns(device(DeviceKind::location)) };
         f.root->start();
-        QVERIFY(f.root->offline());
+        QVERIFY(f.root->session().offline());
         f.advance(1s);
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
         f.advance(2s);
@@ -564,7 +565,7 @@ private Q_SLOTS:
             f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
         f.api->failNext("activeCalls",
             std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
-        QCoro::waitFor(f.root->callsController()->refresh());
+        QCoro::waitFor(f.root->session().callsController()->refresh());
         QTRY_COMPARE(f.api->count("me"), 2);
         QTRY_COMPARE(f.screen(),
             stillPaired ? QStringLiteral("locationScreen") : QStringLiteral("connectScreen"));
@@ -577,12 +578,12 @@ private Q_SLOTS:
         f.api->meReplies = { returns(device(DeviceKind::location)) };
         f.startAndPassSplash();
         f.api->held = { QStringLiteral("me") };
-        auto reread = f.root->_refreshMe();
+        auto reread = f.root->session()._refreshMe();
         QCOMPARE(f.api->count("me"), 2);
 
         // Meanwhile the device is paired anew, and then the old token's answer arrives.
         f.api->held.clear();
-        QVERIFY(await(f.root->_paired(QStringLiteral("new"))).ok());
+        QVERIFY(await(f.root->session()._paired(QStringLiteral("new"))).ok());
         f.api->failNext(
             "me", std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
         f.api->release();
@@ -601,9 +602,9 @@ private Q_SLOTS:
         f.startAndPassSplash();
         f.api->meReplies = { fails(ConnectionError(QStringLiteral("down"))),
             returns(device(DeviceKind::location)) };
-        auto pairing = f.root->_paired(QStringLiteral("new-token"));
+        auto pairing = f.root->session()._paired(QStringLiteral("new-token"));
         QCOMPARE(f.screen(), QStringLiteral("loadingSplash"));
-        QVERIFY(f.root->offline());
+        QVERIFY(f.root->session().offline());
         QCOMPARE(f.storedToken(), QStringLiteral("new-token"));
         f.advance(1s);
         QVERIFY(await(std::move(pairing)).ok());
@@ -641,7 +642,7 @@ private Q_SLOTS:
         server.namespaceReply = testing::ScriptedSocketIoServer::Reply::accept;
         f.advance(5s);
         QCOMPARE(f.channels.size(), std::size_t(2));
-        QTRY_VERIFY(f.root->callsController()->connected());
+        QTRY_VERIFY(f.root->session().callsController()->connected());
         QVERIFY(!f.channels[0]);
     }
 };

@@ -1,11 +1,12 @@
 #include "api/api_client.h"
 #include "api/errors.h"
 #include "api/realtime.h"
+#include "board/board_controller.h"
 #include "board/board_data.h"
 #include "gallery.h"
 #include "platform/preferences.h"
+#include "platform/sound_player.h"
 #include "screens/board/board_screen.h"
-#include "screens/board/sound_player.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -149,24 +150,37 @@ DeviceMe boardDevice()
     return me;
 }
 
+// A board screen with the controller that the session would run for it; the screen goes
+// first.
+struct ShownBoard {
+    std::unique_ptr<BoardController> controller;
+    std::unique_ptr<BoardScreen> screen;
+
+    BoardScreen& operator*() const { return *screen; }
+    BoardScreen* operator->() const { return screen.get(); }
+};
+
 // A board on `api` in `layout`; its channel is up unless `offline`.
-std::unique_ptr<BoardScreen> board(
+ShownBoard board(
     ApiClient& api, MemoryPreferences& preferences, const QString& layout, bool offline)
 {
     preferences.setText(QStringLiteral("board_layout"), layout);
     Realtime* channel = nullptr;
-    auto screen = std::make_unique<BoardScreen>(
-        boardDevice(), api, [] {},
-        [&channel](const QString&, const QString&) {
-            auto made = std::make_unique<Realtime>(QString(), QString());
-            channel = made.get();
-            return made;
-        },
-        preferences, std::make_unique<SilentPlayer>());
+    ShownBoard shown;
+    shown.controller
+        = std::make_unique<BoardController>(api, [&channel](const QString&, const QString&) {
+              auto made = std::make_unique<Realtime>(QString(), QString());
+              channel = made.get();
+              return made;
+          });
+    shown.controller->start();
+    shown.screen = std::make_unique<BoardScreen>(
+        boardDevice(), *shown.controller, api, [] {}, preferences,
+        std::make_unique<SilentPlayer>());
     if (!offline)
         Q_EMIT channel->connected(true);
     settle(20);
-    return screen;
+    return shown;
 }
 
 // The second call of the demo, just raised.

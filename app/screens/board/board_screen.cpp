@@ -1,13 +1,13 @@
 #include "screens/board/board_screen.h"
 
 #include "l10n/error_text.h"
+#include "platform/sound_player.h"
 #include "screens/board/board_body.h"
 #include "screens/board/board_call_list.h"
 #include "screens/board/board_figures.h"
 #include "screens/board/board_look.h"
 #include "screens/board/board_top_bar.h"
 #include "screens/board/plan_view.h"
-#include "screens/board/sound_player.h"
 #include "ui/busy_indicator.h"
 
 #include <QEvent>
@@ -28,9 +28,9 @@ const QString lateSound = QStringLiteral("sounds/late.wav");
 
 } // namespace
 
-BoardScreen::BoardScreen(DeviceMe me, ApiClient& api, std::function<void()> onSettings,
-    BoardController::MakeRealtime makeRealtime, Preferences& preferences,
-    std::unique_ptr<SoundPlayer> player, Clock& clock, QWidget* parent)
+BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
+    std::function<void()> onSettings, Preferences& preferences, std::unique_ptr<SoundPlayer> player,
+    Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_me(std::move(me))
     , m_onSettings(std::move(onSettings))
@@ -39,7 +39,7 @@ BoardScreen::BoardScreen(DeviceMe me, ApiClient& api, std::function<void()> onSe
     , m_clock(clock)
     , m_clockTimer(clock.createTimer())
     , m_highlightTimer(clock.createTimer())
-    , m_board(new BoardController(api, std::move(makeRealtime), clock, this))
+    , m_board(board)
     , m_now(clock.now())
     , m_column(new QVBoxLayout(this))
     , m_topBar(new BoardTopBar)
@@ -91,22 +91,18 @@ BoardScreen::BoardScreen(DeviceMe me, ApiClient& api, std::function<void()> onSe
         redraw();
     });
     connect(m_clockTimer.get(), &Timer::timeout, this, &BoardScreen::onClockTick);
-    connect(m_board, &BoardController::changed, this, &BoardScreen::onBoardChanged);
-    connect(m_board, &BoardController::newCall, this, &BoardScreen::_newCall);
-    connect(m_board, &BoardController::lateCalls, this, [this] { _play(lateSound); });
+    connect(&m_board, &BoardController::changed, this, &BoardScreen::onBoardChanged);
+    connect(&m_board, &BoardController::newCall, this, &BoardScreen::_newCall);
+    connect(&m_board, &BoardController::lateCalls, this, [this] { _play(lateSound); });
 
     applyScale(boardScale(width()));
     _loadPrefs();
     m_clockTimer->start(clockPeriod, Timer::Mode::periodic);
-    m_board->start();
-    redraw();
+    // A snapshot that came before the screen is shown at once.
+    onBoardChanged();
 }
 
-BoardScreen::~BoardScreen()
-{
-    // The channel and the timers stop before the widgets they would draw into go.
-    m_board->dispose();
-}
+BoardScreen::~BoardScreen() = default;
 
 void BoardScreen::_newCall(const Call& call)
 {
@@ -152,7 +148,7 @@ void BoardScreen::stepLayout()
 
 void BoardScreen::onBoardChanged()
 {
-    if (const std::optional<BoardData>& data = m_board->data())
+    if (const std::optional<BoardData>& data = m_board.data())
         m_plan->setData(*data);
     redraw();
 }
@@ -196,11 +192,11 @@ void BoardScreen::applyScale(double s)
 
 void BoardScreen::redraw()
 {
-    const std::optional<BoardData>& data = m_board->data();
+    const std::optional<BoardData>& data = m_board.data();
     m_topBar->setTitle(data ? data->projectName : m_me.projectName);
     m_topBar->setDeviceName(m_me.name);
     m_topBar->setHighlight(m_highlight);
-    m_topBar->setConnected(m_board->connected());
+    m_topBar->setConnected(m_board.connected());
     m_topBar->setTime(m_now);
     m_topBar->setMuted(m_prefs.muted);
     m_topBar->setBoardLayout(m_prefs.layout);
@@ -213,7 +209,7 @@ void BoardScreen::redraw()
     }
     // Later failures keep the last snapshot on screen; only before the first one is there
     // anything to say.
-    const std::exception_ptr error = m_board->error();
+    const std::exception_ptr error = m_board.error();
     m_error->setText(error ? errorText(error) : QString());
     m_error->setVisible(bool(error));
     m_busy->setVisible(!error);

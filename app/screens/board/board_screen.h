@@ -29,15 +29,16 @@ class Preferences;
 class SoundPlayer;
 
 // The wall board of the whole facility: the top bar, the day's figures and the floor plan with
-// the list of open calls, side by side, stacked, or one of them alone. It runs its own
-// controller and realtime channel for as long as it is shown, announces each call just raised
-// with a sound and a banner, and reminds of late calls every minute. Everything scales with the
-// screen's width, from a tablet to a wall display.
+// the list of open calls, side by side, stacked, or one of them alone. It shows the snapshot
+// that the board's controller keeps current, announces each call just raised with a sound and
+// a banner, and reminds of late calls every minute. Everything scales with the screen's width,
+// from a tablet to a wall display.
 class BoardScreen : public QWidget {
     Q_OBJECT
 public:
-    BoardScreen(DeviceMe me, ApiClient& api, std::function<void()> onSettings,
-        BoardController::MakeRealtime makeRealtime, Preferences& preferences,
+    // `board` outlives the screen; `api` loads the plan's pictures.
+    BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
+        std::function<void()> onSettings, Preferences& preferences,
         std::unique_ptr<SoundPlayer> player, Clock& clock = Clock::system(),
         QWidget* parent = nullptr);
     ~BoardScreen() override;
@@ -73,7 +74,7 @@ private:
     Clock& m_clock;
     std::unique_ptr<Timer> m_clockTimer;
     std::unique_ptr<Timer> m_highlightTimer;
-    BoardController* m_board;
+    BoardController& m_board;
     BoardPrefs m_prefs;
     std::chrono::system_clock::time_point m_now;
     std::optional<Call> m_highlight;

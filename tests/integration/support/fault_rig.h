@@ -81,7 +81,7 @@ inline Footprint footprint(const ClientDevice& device)
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return { device.root().findChildren<QObject*>().size(),
-        device.root().api().findChildren<QNetworkReply*>().size(), heapInUse() };
+        device.root().session().api().findChildren<QNetworkReply*>().size(), heapInUse() };
 }
 
 // A generous margin: caches of fonts and connections grow on first use, while what a fault
@@ -116,7 +116,7 @@ public:
             return !device.find<QWidget>(QStringLiteral("boardBusy"))->isVisible()
                 && !device.find<QWidget>(QStringLiteral("boardError"))->isVisible()
                 && !offlineShown();
-        const CallsController* controller = device.root().callsController();
+        const CallsController* controller = device.root().session().callsController();
         return controller && controller->connected() && !offlineShown();
     }
 
@@ -138,7 +138,7 @@ public:
                 rows += row->objectName().startsWith(QLatin1String("boardCall_")) ? 1 : 0;
             return rows;
         }
-        const CallsController* controller = device.root().callsController();
+        const CallsController* controller = device.root().session().callsController();
         return controller ? qsizetype(controller->calls().size()) : -1;
     }
 
@@ -170,7 +170,7 @@ public:
 
     int openAtTheLine(const QString& typeId) const
     {
-        const CallsController* controller = device.root().callsController();
+        const CallsController* controller = device.root().session().callsController();
         if (!controller)
             return -1;
         return int(std::count_if(

@@ -2,9 +2,9 @@
 #include "api/realtime.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
+#include "platform/sound_player.h"
 #include "screens/board/board_screen.h"
 #include "screens/board/new_call_banner.h"
-#include "screens/board/sound_player.h"
 #include "support/fake_api.h"
 
 #include <QLabel>
@@ -87,6 +87,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
+        m_board.reset();
         m_api.reset();
     }
 
@@ -484,7 +485,9 @@ private Q_SLOTS:
         m_api->held = { QStringLiteral("board") };
         Q_EMIT m_channel->changes(QStringLiteral("call.offered"));
         m_api->boardData.calls.push_back(call("1", CallStatus::pending, ago(0s)));
+        // The session disposes the board's controller as the screen goes.
         m_screen.reset();
+        m_board.reset();
         QVERIFY(!channel);
         m_api->release();
         QTest::qWait(10);
@@ -503,14 +506,18 @@ private:
         me.kind = DeviceKind::board;
         me.name = QStringLiteral("Hall display");
         me.projectName = QStringLiteral("Facility from the record");
-        m_screen = std::make_unique<BoardScreen>(
-            me, *m_api, [this] { ++m_settingsRequests; },
+        m_board = std::make_unique<BoardController>(
+            *m_api,
             [this](const QString& baseUrl, const QString& token) {
                 auto channel = std::make_unique<Realtime>(baseUrl, token, *m_clock, m_random);
                 m_channel = channel.get();
                 return channel;
             },
-            *m_preferences, std::move(player), *m_clock);
+            *m_clock);
+        m_board->start();
+        m_screen = std::make_unique<BoardScreen>(
+            me, *m_board, *m_api, [this] { ++m_settingsRequests; }, *m_preferences,
+            std::move(player), *m_clock);
         m_screen->resize(1280, 720);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -605,6 +612,7 @@ private:
     FixedRandom m_random { { 0.5 } };
     std::unique_ptr<MemoryPreferences> m_preferences;
     std::unique_ptr<FakeApi> m_api;
+    std::unique_ptr<BoardController> m_board;
     std::unique_ptr<BoardScreen> m_screen;
     CountingPlayer* m_player = nullptr;
     Realtime* m_channel = nullptr;

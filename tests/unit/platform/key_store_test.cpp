@@ -1,6 +1,6 @@
 #include "api/errors.h"
 #include "platform/key_store.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/await.h"
 
 #include <QTest>

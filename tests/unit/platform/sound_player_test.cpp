@@ -1,4 +1,4 @@
-#include "screens/board/sound_player.h"
+#include "platform/sound_player.h"
 
 #include <QRegularExpression>
 #include <QSoundEffect>

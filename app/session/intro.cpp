@@ -1,4 +1,4 @@
-#include "intro.h"
+#include "session/intro.h"
 
 #include "platform/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "push.h"
+#include "session/push.h"
 
 namespace kestrolan {
 
