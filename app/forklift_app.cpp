@@ -1,7 +1,7 @@
 #include "forklift_app.h"
 
 #include "api/api_client.h"
-#include "app_locale.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language_switch.h"
 #include "root.h"

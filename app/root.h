@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/models.h"
-#include "nfc/card_reader.h"
+#include "cards/card_reader.h"
 #include "screens/pairing/device_settings.h"
 #include "session/device_session.h"
 

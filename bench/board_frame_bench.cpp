@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "board/board_data.h"
+#include "api/board_data.h"
 #include "platform/clock.h"
 #include "screens/board/plan_view.h"
 #include "support/scripted_http_server.h"

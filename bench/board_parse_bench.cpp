@@ -1,4 +1,4 @@
-#include "board/board_data.h"
+#include "api/board_data.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "api/errors.h"
 #include "api/http_body.h"
+#include "errors/errors.h"
 
 #include <cstddef>
 #include <cstdint>

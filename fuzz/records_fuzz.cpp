@@ -1,8 +1,8 @@
-#include "api/errors.h"
+#include "api/board_data.h"
 #include "api/http_body.h"
 #include "api/json_fields.h"
 #include "api/models.h"
-#include "board/board_data.h"
+#include "errors/errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "api/api_client.h"
 
-#include "api/errors.h"
 #include "api/http_body.h"
 #include "api/json_fields.h"
+#include "errors/errors.h"
 #include "platform/log.h"
 #include "platform/wake.h"
 

@@ -1,6 +1,6 @@
 #include "api/http_body.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 #include <QList>
 #include <QNetworkReply>

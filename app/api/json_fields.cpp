@@ -1,6 +1,6 @@
 #include "api/json_fields.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "api/models.h"
 
-#include "api/errors.h"
 #include "api/json_fields.h"
+#include "errors/errors.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

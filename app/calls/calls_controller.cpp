@@ -1,8 +1,8 @@
 #include "calls/calls_controller.h"
 
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "api/realtime.h"
+#include "errors/errors.h"
 #include "platform/detach.h"
 #include "platform/log.h"
 #include "platform/wake.h"

@@ -1,7 +1,7 @@
 #include "calls/send_call.h"
 
 #include "api/api_client.h"
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/wake.h"

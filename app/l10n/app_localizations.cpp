@@ -10,24 +10,11 @@ namespace kestrolan {
 
 namespace {
 
-// The catalogues hold no state, so one shared instance per language serves every caller.
 const AppLocalizations* catalogueOf(const QString& language)
 {
-    static const AppLocalizationsDe de;
-    static const AppLocalizationsEn en;
-    static const AppLocalizationsEs es;
-    static const AppLocalizationsFr fr;
-    static const AppLocalizationsTr tr;
-    if (language == u"de")
-        return &de;
-    if (language == u"en")
-        return &en;
-    if (language == u"es")
-        return &es;
-    if (language == u"fr")
-        return &fr;
-    if (language == u"tr")
-        return &tr;
+    for (const CatalogueLanguage& row : catalogueLanguages())
+        if (row.code == language)
+            return row.catalogue;
     return nullptr;
 }
 
@@ -42,11 +29,33 @@ QString languageOfTag(const QString& tag)
 
 } // namespace
 
+const std::vector<CatalogueLanguage>& catalogueLanguages()
+{
+    // The catalogues hold no state, so one shared instance per language serves every caller.
+    static const AppLocalizationsDe de;
+    static const AppLocalizationsEn en;
+    static const AppLocalizationsEs es;
+    static const AppLocalizationsFr fr;
+    static const AppLocalizationsTr tr;
+    static const std::vector<CatalogueLanguage> languages {
+        { QStringLiteral("de"), QStringLiteral("Deutsch"), &de, 2 },
+        { QStringLiteral("en"), QStringLiteral("English"), &en, 1 },
+        { QStringLiteral("es"), QStringLiteral("Español"), &es, 4 },
+        { QStringLiteral("fr"), QStringLiteral("Français"), &fr, 3 },
+        { QStringLiteral("tr"), QStringLiteral("Türkçe"), &tr, 0 },
+    };
+    return languages;
+}
+
 const QStringList& supportedLanguages()
 {
-    static const QStringList languages { QStringLiteral("de"), QStringLiteral("en"),
-        QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("tr") };
-    return languages;
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const CatalogueLanguage& language : catalogueLanguages())
+            list << language.code;
+        return list;
+    }();
+    return codes;
 }
 
 const AppLocalizations& lookupAppLocalizations(const QLocale& locale)

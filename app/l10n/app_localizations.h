@@ -1,12 +1,13 @@
 #pragma once
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kestrolan {
 
@@ -187,7 +188,20 @@ public:
     using Error::Error;
 };
 
-// The catalogue languages by code. The first one is the fallback when nothing else matches.
+// A catalogue language: its code, its own name for itself, its catalogue and its place in the
+// language menu (from 0).
+struct CatalogueLanguage {
+    QString code;
+    QString name;
+    const AppLocalizations* catalogue;
+    int menuPlace;
+};
+
+// The one table of the languages, in catalogue order; the first is the fallback when nothing
+// else matches.
+const std::vector<CatalogueLanguage>& catalogueLanguages();
+
+// The codes of `catalogueLanguages`, in the same order.
 const QStringList& supportedLanguages();
 
 // The catalogue of the locale's language; region and script do not count. Throws

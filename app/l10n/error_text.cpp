@@ -1,6 +1,6 @@
 #include "l10n/error_text.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 
 namespace kestrolan {

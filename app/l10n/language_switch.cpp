@@ -1,6 +1,6 @@
 #include "l10n/language_switch.h"
 
-#include "app_locale.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 
 #include <QCoreApplication>

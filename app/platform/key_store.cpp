@@ -1,6 +1,6 @@
 #include "platform/key_store.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 #include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>

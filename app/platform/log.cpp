@@ -1,6 +1,6 @@
 #include "platform/log.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 namespace kestrolan {
 

@@ -1,6 +1,6 @@
 #include "platform/preferences.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 #include <QSettings>
 

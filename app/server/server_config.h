@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "server/installed_server_io.h"
 
 #include <QCoro/QCoroTask>

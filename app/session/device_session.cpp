@@ -1,9 +1,9 @@
 #include "session/device_session.h"
 
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
+#include "errors/errors.h"
 #include "platform/alive.h"
 #include "platform/clock.h"
 #include "platform/detach.h"

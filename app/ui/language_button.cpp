@@ -1,7 +1,7 @@
 #include "ui/language_button.h"
 
-#include "api/errors.h"
-#include "app_locale.h"
+#include "errors/errors.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "platform/log.h"
 #include "ui/style_paint.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/models.h"
-#include "app_locale.h"
 #include "forklift_app.h"
+#include "l10n/app_locale.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"

@@ -1,6 +1,6 @@
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "api/realtime.h"
+#include "errors/errors.h"
 #include "integration/support/simulator.h"
 #include "server/server_config.h"
 #include "support/await.h"

@@ -1,7 +1,7 @@
+#include "cards/pcsc_card_source.h"
 #include "integration/support/client_device.h"
 #include "integration/support/pcsc_stack.h"
 #include "integration/support/simulator.h"
-#include "nfc/pcsc_card_source.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
+#include "errors/errors.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"

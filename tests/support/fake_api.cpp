@@ -1,6 +1,6 @@
 #include "support/fake_api.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "platform/wake.h"
 
 namespace kestrolan::test {

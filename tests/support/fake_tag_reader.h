@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/errors.h"
-#include "nfc/tag_reader.h"
+#include "cards/tag_reader.h"
+#include "errors/errors.h"
 
 #include <QStringList>
 

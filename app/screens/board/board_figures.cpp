@@ -1,6 +1,6 @@
 #include "screens/board/board_figures.h"
 
-#include "board/board_data.h"
+#include "api/board_data.h"
 #include "l10n/app_localizations.h"
 #include "screens/board/board_look.h"
 #include "screens/board/board_texts.h"

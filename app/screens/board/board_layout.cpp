@@ -1,7 +1,5 @@
 #include "screens/board/board_layout.h"
 
-#include <algorithm>
-
 namespace kestrolan {
 
 QString layoutName(BoardLayout layout)
@@ -36,16 +34,6 @@ BoardLayout nextLayout(BoardLayout layout)
         break;
     }
     return BoardLayout::split;
-}
-
-double boardScale(int width)
-{
-    return std::clamp(width / 1280.0, 0.75, 2.2);
-}
-
-bool splitsSideBySide(int width)
-{
-    return width > 900;
 }
 
 } // namespace kestrolan

@@ -1,6 +1,6 @@
 #include "screens/board/board_prefs.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 

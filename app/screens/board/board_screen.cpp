@@ -6,6 +6,7 @@
 #include "screens/board/board_call_list.h"
 #include "screens/board/board_figures.h"
 #include "screens/board/board_look.h"
+#include "screens/board/board_scale.h"
 #include "screens/board/board_top_bar.h"
 #include "screens/board/plan_view.h"
 #include "ui/busy_indicator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/board_data.h"
+#include "api/board_data.h"
 #include "screens/board/plan_scene.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "screens/forklift/forklift_screen.h"
 
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "calls/calls_controller.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"

@@ -1,9 +1,9 @@
 #include "screens/location/location_screen.h"
 
 #include "api/api_client.h"
-#include "api/errors.h"
 #include "calls/calls_controller.h"
 #include "calls/send_call.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"

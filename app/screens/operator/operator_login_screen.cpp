@@ -1,11 +1,11 @@
 #include "screens/operator/operator_login_screen.h"
 
 #include "api/api_client.h"
+#include "cards/card_read_exception.h"
+#include "cards/card_reader.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
 #include "l10n/app_localizations.h"
-#include "nfc/card_read_exception.h"
-#include "nfc/card_reader.h"
 #include "platform/detach.h"
 #include "platform/log.h"
 #include "screens/about/about_screen.h"

@@ -1,6 +1,6 @@
 #include "screens/shared/page_stack.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "ui/icons.h"
 #include "ui/style_paint.h"
 

@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/realtime.h"
+#include "cards/card_source.h"
 #include "integration/support/simulator.h"
-#include "nfc/card_source.h"
 #include "screens/pairing/device_settings.h"
 #include "support/await.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_locale.h"
 #include "forklift_app.h"
+#include "l10n/app_locale.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"

@@ -1,5 +1,5 @@
-#include "api/errors.h"
 #include "api/realtime.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/sound_player.h"

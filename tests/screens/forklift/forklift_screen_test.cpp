@@ -1,6 +1,6 @@
-#include "api/errors.h"
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/forklift/forklift_screen.h"

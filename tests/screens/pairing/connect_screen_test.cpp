@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "platform/preferences.h"
 #include "screens/pairing/connect_screen.h"

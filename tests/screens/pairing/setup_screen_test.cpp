@@ -1,4 +1,4 @@
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "screens/pairing/choice_card.h"
 #include "screens/pairing/setup_screen.h"

@@ -1,4 +1,4 @@
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "screens/shared/connection_banner.h"
 #include "screens/shared/work_app_bar.h"
 

@@ -1,5 +1,5 @@
-#include "api/errors.h"
-#include "app_locale.h"
+#include "errors/errors.h"
+#include "l10n/app_locale.h"
 #include "l10n/language_switch.h"
 #include "ui/language_button.h"
 

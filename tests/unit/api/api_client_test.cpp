@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "support/await.h"
 #include "support/scripted_http_server.h"
 

@@ -1,5 +1,5 @@
-#include "api/errors.h"
 #include "api/models.h"
+#include "errors/errors.h"
 
 #include <QDateTime>
 #include <QTest>

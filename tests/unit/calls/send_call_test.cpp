@@ -1,5 +1,5 @@
-#include "api/errors.h"
 #include "calls/send_call.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "support/await.h"
 #include "support/fake_api.h"

@@ -1,4 +1,4 @@
-#include "app_locale.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language_switch.h"
 

@@ -1,4 +1,4 @@
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "platform/key_store.h"
 #include "session/session.h"
 #include "support/await.h"

@@ -1,7 +1,7 @@
-#include "api/errors.h"
 #include "api/realtime.h"
 #include "board/board_controller.h"
 #include "calls/calls_controller.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/key_store.h"
 #include "platform/preferences.h"

@@ -1,4 +1,4 @@
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "l10n/error_text.h"
 #include "screens/shared/call_type_look.h"
 #include "ui/icons.h"

@@ -1,5 +1,5 @@
-#include "api/errors.h"
-#include "app_locale.h"
+#include "errors/errors.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 
 #include <QSignalSpy>

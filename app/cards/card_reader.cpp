@@ -1,8 +1,8 @@
-#include "nfc/card_reader.h"
+#include "cards/card_reader.h"
 
-#include "nfc/card_number.h"
-#include "nfc/card_read_exception.h"
-#include "nfc/tag_reader.h"
+#include "cards/card_number.h"
+#include "cards/card_read_exception.h"
+#include "cards/tag_reader.h"
 #include "platform/log.h"
 
 namespace kestrolan {

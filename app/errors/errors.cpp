@@ -1,4 +1,4 @@
-#include "api/errors.h"
+#include "errors/errors.h"
 
 namespace kestrolan {
 

@@ -1,4 +1,4 @@
-#include "screens/about/intro_screen.h"
+#include "screens/intro/intro_screen.h"
 
 #include "l10n/app_localizations.h"
 #include "ui/fonts.h"

@@ -1,6 +1,6 @@
-#include "nfc/card_read_exception.h"
-#include "nfc/card_reader.h"
-#include "nfc/tag_reader.h"
+#include "cards/card_read_exception.h"
+#include "cards/card_reader.h"
+#include "cards/tag_reader.h"
 #include "support/await.h"
 #include "support/fake_tag_reader.h"
 

@@ -1,5 +1,5 @@
 #include "l10n/app_localizations.h"
-#include "screens/about/intro_screen.h"
+#include "screens/intro/intro_screen.h"
 
 #include <QPushButton>
 #include <QTest>

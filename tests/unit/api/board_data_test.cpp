@@ -1,5 +1,5 @@
-#include "api/errors.h"
-#include "board/board_data.h"
+#include "api/board_data.h"
+#include "errors/errors.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nfc/card_source.h"
+#include "cards/card_source.h"
 
 #include <memory>
 

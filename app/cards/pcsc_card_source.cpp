@@ -1,7 +1,7 @@
-#include "nfc/pcsc_card_source.h"
+#include "cards/pcsc_card_source.h"
 
-#include "nfc/card_number.h"
-#include "nfc/get_data_reply.h"
+#include "cards/card_number.h"
+#include "cards/get_data_reply.h"
 #include "platform/log.h"
 
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "nfc/get_data_reply.h"
+#include "cards/get_data_reply.h"
 
 #include <QTest>
 

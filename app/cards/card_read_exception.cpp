@@ -1,4 +1,4 @@
-#include "nfc/card_read_exception.h"
+#include "cards/card_read_exception.h"
 
 namespace kestrolan {
 

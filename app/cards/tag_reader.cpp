@@ -1,6 +1,6 @@
-#include "nfc/tag_reader.h"
+#include "cards/tag_reader.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 
 namespace kestrolan {
 

@@ -1,6 +1,6 @@
-#include "app_locale.h"
+#include "l10n/app_locale.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "platform/log.h"
 
@@ -23,13 +23,17 @@ bool isOffered(const QString& code)
 
 const std::vector<AppLocale::Language>& AppLocale::offered()
 {
-    static const std::vector<Language> languages {
-        { QStringLiteral("tr"), QStringLiteral("Türkçe") },
-        { QStringLiteral("en"), QStringLiteral("English") },
-        { QStringLiteral("de"), QStringLiteral("Deutsch") },
-        { QStringLiteral("fr"), QStringLiteral("Français") },
-        { QStringLiteral("es"), QStringLiteral("Español") },
-    };
+    static const std::vector<Language> languages = [] {
+        std::vector<const CatalogueLanguage*> byPlace;
+        for (const CatalogueLanguage& language : catalogueLanguages())
+            byPlace.push_back(&language);
+        std::sort(byPlace.begin(), byPlace.end(),
+            [](const auto* a, const auto* b) { return a->menuPlace < b->menuPlace; });
+        std::vector<Language> menu;
+        for (const CatalogueLanguage* language : byPlace)
+            menu.push_back({ language->code, language->name });
+        return menu;
+    }();
     return languages;
 }
 

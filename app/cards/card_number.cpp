@@ -1,4 +1,4 @@
-#include "nfc/card_number.h"
+#include "cards/card_number.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "board/board_data.h"
+#include "api/board_data.h"
 
-#include "api/errors.h"
 #include "api/json_fields.h"
+#include "errors/errors.h"
 #include "platform/log.h"
 
 #include <algorithm>
