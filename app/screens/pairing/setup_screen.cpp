@@ -90,6 +90,29 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_main->setObjectName(QStringLiteral("setupSave"));
 
     const QColor ink = palette().color(QPalette::WindowText);
+    QHBoxLayout* bar = buildBar(ink);
+    setUpHeading();
+    setUpRoles();
+    const int gutter = setUpChoiceArea(ink);
+    m_name->setText(name);
+    m_name->setMaxLength(nameLimit);
+    QWidget* column = buildColumn(gutter, buildButtons());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    layout->addLayout(centring, 1);
+
+    connectActions();
+    retranslate();
+    rebuild();
+}
+
+QHBoxLayout* SetupScreen::buildBar(const QColor& ink)
+{
     auto* bar = new QHBoxLayout;
     m_back->setIcon(materialIcon(QStringLiteral("arrow_back"), ink));
     m_back->setArrowType(m_back->icon().isNull() ? Qt::LeftArrow : Qt::NoArrow);
@@ -101,7 +124,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_barTitle->setFont(barFont);
     bar->addWidget(m_back);
     bar->addWidget(m_barTitle, 1);
+    return bar;
+}
 
+void SetupScreen::setUpHeading()
+{
     followScheme(m_project, QPalette::WindowText, &ColorScheme::primary);
     m_project->setTextFormat(Qt::PlainText);
     m_project->setText(m_options.projectName);
@@ -111,7 +138,10 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
     m_title->setVisible(_editing());
+}
 
+void SetupScreen::setUpRoles()
+{
     m_roles->setObjectName(QStringLiteral("setupRoles"));
     m_roles->addSegment(int(DeviceKind::location), QStringLiteral("place"))
         ->setObjectName(QStringLiteral("roleLocation"));
@@ -121,7 +151,10 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
         ->setObjectName(QStringLiteral("roleBoard"));
     m_roles->setChecked(int(m_kind));
     m_roleHint->setWordWrap(true);
+}
 
+int SetupScreen::setUpChoiceArea(const QColor& ink)
+{
     m_search->addAction(materialIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
 
@@ -145,10 +178,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_choiceArea->addWidget(m_boardIcon);
     m_choiceArea->addWidget(m_noChoices);
     m_choiceArea->addWidget(scroll);
+    return gutter;
+}
 
-    m_name->setText(name);
-    m_name->setMaxLength(nameLimit);
-
+QHBoxLayout* SetupScreen::buildButtons()
+{
     m_disconnect->setProperty("variant", QStringLiteral("outlined"));
     m_disconnect->setProperty("tone", QStringLiteral("error"));
     m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), &ColorScheme::error));
@@ -160,7 +194,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     buttons->setSpacing(12);
     buttons->addWidget(m_disconnect);
     buttons->addWidget(m_main, 1);
+    return buttons;
+}
 
+QWidget* SetupScreen::buildColumn(int gutter, QHBoxLayout* buttons)
+{
     auto* column = new QWidget(this);
     column->setMaximumWidth(columnWidth + 2 * gutter);
     auto* content = new QGridLayout(column);
@@ -178,15 +216,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     content->addWidget(m_nameLabel, row++, 1);
     content->addWidget(m_name, row++, 1);
     content->addLayout(buttons, row, 1);
+    return column;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    auto* centring = new QHBoxLayout;
-    centring->addStretch(1);
-    centring->addWidget(column, 100);
-    centring->addStretch(1);
-    layout->addLayout(centring, 1);
-
+void SetupScreen::connectActions()
+{
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
         m_roles, &SegmentedButton::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
@@ -197,8 +231,6 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
         if (m_onDisconnect && !m_busy)
             m_onDisconnect();
     });
-    retranslate();
-    rebuild();
 }
 
 const std::vector<SetupChoice>& SetupScreen::_choices() const
