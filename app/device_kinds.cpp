@@ -9,6 +9,7 @@
 #include "screens/board/board_screen.h"
 #include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_screen.h"
+#include "screens/shared/work_screen.h"
 
 namespace kestrolan {
 
@@ -37,6 +38,12 @@ std::unique_ptr<DeviceWork> alertingCalls(const WorkContext& context, Alert& ale
         [&alert] { alert.play(); }, context.onOperatorRequired, context.clock);
 }
 
+// A location or forklift screen stays for a newer record and the calls of a reopened session.
+void followRecord(QWidget& screen, const DeviceMe& me, DeviceWork& work)
+{
+    as<WorkScreen>(screen).setDevice(me, &as<CallsController>(work));
+}
+
 // The board keeps a snapshot of the whole facility over a channel of its own.
 std::unique_ptr<DeviceWork> boardSnapshot(const WorkContext& context, Alert&)
 {
@@ -49,9 +56,7 @@ const DeviceKindEntry location {
         return new LocationScreen(c.me, &as<CallsController>(c.work), c.onSettings, c.onSignOut,
             c.serverConfig, c.clock, c.parent);
     },
-    [](QWidget& screen, const DeviceMe& me, DeviceWork& work) {
-        as<LocationScreen>(screen).setDevice(me, &as<CallsController>(work));
-    },
+    followRecord,
     false,
 };
 
@@ -61,9 +66,7 @@ const DeviceKindEntry forklift {
         return new ForkliftScreen(c.me, &as<CallsController>(c.work), c.onSettings, c.onSignOut,
             c.serverConfig, c.clock, c.parent);
     },
-    [](QWidget& screen, const DeviceMe& me, DeviceWork& work) {
-        as<ForkliftScreen>(screen).setDevice(me, &as<CallsController>(work));
-    },
+    followRecord,
     false,
 };
 

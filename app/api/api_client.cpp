@@ -55,6 +55,95 @@ const nlohmann::json& replyObject(const std::optional<nlohmann::json>& value)
     return *value;
 }
 
+QUrl requestUrl(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        throw FormatError(QStringLiteral("Not a valid address: ") + address);
+    return url;
+}
+
+QNetworkRequest deviceRequest(
+    const QUrl& url, const QByteArray& accept, const std::optional<QString>& token)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("content-type", "application/json");
+    request.setRawHeader("accept", accept);
+    if (token)
+        request.setRawHeader("authorization", "Bearer " + token->toUtf8());
+    // The token, and for pairing the facility code and password, never leave their origin: a
+    // redirect to another scheme, host or port fails the request instead of following it.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    return request;
+}
+
+// The head limit covers connecting, sending and the server's time to answer. A large body may
+// then take as long as it keeps arriving; one that stops arriving is cut, so that a connection
+// stalled half-way cannot hold up everything that waits for the request. A broken proxy that
+// sends without end must not exhaust the terminal's memory either.
+class ReplyLimits {
+public:
+    ReplyLimits(QNetworkReply* reply, std::chrono::milliseconds headLimit,
+        std::chrono::milliseconds bodyIdleLimit, qint64 largestBody)
+        : m_largestBody(largestBody)
+    {
+        m_limit.setSingleShot(true);
+        QObject::connect(&m_limit, &QTimer::timeout, reply, [this, reply]() {
+            m_timedOut = true;
+            reply->abort();
+        });
+        const auto arrived = [this, bodyIdleLimit] { m_limit.start(bodyIdleLimit); };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_limit, arrived);
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_limit, arrived);
+        m_limit.start(headLimit);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+            [this, reply, largestBody](qint64 received, qint64 total) {
+                if (received > largestBody || total > largestBody) {
+                    m_tooLarge = true;
+                    reply->abort();
+                }
+            });
+    }
+    ReplyLimits(const ReplyLimits&) = delete;
+    ReplyLimits& operator=(const ReplyLimits&) = delete;
+
+    bool timedOut() const { return m_timedOut; }
+    bool tooLarge() const { return m_tooLarge; }
+    qint64 largestBody() const { return m_largestBody; }
+
+private:
+    QTimer m_limit;
+    qint64 m_largestBody;
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
+};
+
+// The body of a finished reply of any status; fails when no complete reply came.
+QByteArray completeBody(QNetworkReply& reply, const ReplyLimits& limits)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (limits.timedOut())
+        throw TimeoutError(status.isValid() ? QStringLiteral("The reply stopped arriving")
+                                            : QStringLiteral("No reply from the server in time"));
+    if (limits.tooLarge())
+        throw FormatError(
+            QStringLiteral("The reply is larger than %1 bytes").arg(limits.largestBody()));
+    if (reply.error() == QNetworkReply::InsecureRedirectError
+        || reply.error() == QNetworkReply::TooManyRedirectsError)
+        throw FormatError(QStringLiteral("The reply redirects elsewhere: ") + reply.errorString());
+    if (!isHttpReply(reply))
+        throw ConnectionError(reply.errorString());
+    QByteArray body = reply.readAll();
+    // Half a reply must not pass for the whole one: it is lost on the way like any reply whose
+    // connection broke, so that a call the server made is asked for again, not reported failed.
+    if (isCutShort(reply, body.size()))
+        throw ConnectionError(QStringLiteral("The reply was cut off before its end"));
+    return body;
+}
+
 } // namespace
 
 ApiClient::ApiClient(QObject* parent)
@@ -70,51 +159,13 @@ ApiClient::~ApiClient() = default;
 QCoro::Task<ApiClient::Reply> ApiClient::exchange(
     QByteArray method, QString address, QByteArray accept, QByteArray payload)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        throw FormatError(QStringLiteral("Not a valid address: ") + address);
-
-    QNetworkRequest request(url);
-    request.setRawHeader("content-type", "application/json");
-    request.setRawHeader("accept", accept);
+    const QUrl url = requestUrl(address);
     // The token this request carries: a refusal of it must not be taken for a refusal of a
     // token that replaced it while the request ran.
     const std::optional<QString> token = m_token;
-    if (token)
-        request.setRawHeader("authorization", "Bearer " + token->toUtf8());
-    // The token, and for pairing the facility code and password, never leave their origin: a
-    // redirect to another scheme, host or port fails the request instead of following it.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-
-    QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
-    // The head limit covers connecting, sending and the server's time to answer. A large body
-    // may then take as long as it keeps arriving; one that stops arriving is cut, so that a
-    // connection stalled half-way cannot hold up everything that waits for this request.
-    bool timedOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, [&timedOut, reply]() {
-        timedOut = true;
-        reply->abort();
-    });
-    const std::chrono::milliseconds bodyIdleLimit = m_bodyIdleTimeout;
-    const auto arrived = [&limit, bodyIdleLimit] { limit.start(bodyIdleLimit); };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &limit, arrived);
-    QObject::connect(reply, &QNetworkReply::readyRead, &limit, arrived);
-    limit.start(m_headTimeout);
-    // A broken proxy that sends without end must not exhaust the terminal's memory.
-    bool tooLarge = false;
-    const qint64 largestBody = m_largestBody;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-        [&tooLarge, reply, largestBody](qint64 received, qint64 total) {
-            if (received > largestBody || total > largestBody) {
-                tooLarge = true;
-                reply->abort();
-            }
-        });
+    QPointer<QNetworkReply> reply
+        = m_network->sendCustomRequest(deviceRequest(url, accept, token), method, payload);
+    const ReplyLimits limits(reply, m_headTimeout, m_bodyIdleTimeout, m_largestBody);
 
     // Woken also when the reply is destroyed with this client, so that no request is left
     // waiting for ever.
@@ -127,26 +178,12 @@ QCoro::Task<ApiClient::Reply> ApiClient::exchange(
         throw ConnectionError(QStringLiteral("The request was dropped"));
     const auto release = qScopeGuard([&reply]() { reply->deleteLater(); });
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    qCDebug(lcApi) << method << url.path() << "answered" << status.toInt() << reply->error();
-    if (timedOut)
-        throw TimeoutError(status.isValid() ? QStringLiteral("The reply stopped arriving")
-                                            : QStringLiteral("No reply from the server in time"));
-    if (tooLarge)
-        throw FormatError(QStringLiteral("The reply is larger than %1 bytes").arg(largestBody));
-    if (reply->error() == QNetworkReply::InsecureRedirectError
-        || reply->error() == QNetworkReply::TooManyRedirectsError)
-        throw FormatError(QStringLiteral("The reply redirects elsewhere: ") + reply->errorString());
-    if (!isHttpReply(*reply))
-        throw ConnectionError(reply->errorString());
-    QByteArray body = reply->readAll();
-    // Half a reply must not pass for the whole one: it is lost on the way like any reply whose
-    // connection broke, so that a call the server made is asked for again, not reported failed.
-    if (isCutShort(*reply, body.size()))
-        throw ConnectionError(QStringLiteral("The reply was cut off before its end"));
-    if (status.toInt() == 401 && token)
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    qCDebug(lcApi) << method << url.path() << "answered" << status << reply->error();
+    QByteArray body = completeBody(*reply, limits);
+    if (status == 401 && token)
         Q_EMIT unauthorized(*token);
-    co_return Reply { status.toInt(), std::move(body), reply->rawHeader("content-type") };
+    co_return Reply { status, std::move(body), reply->rawHeader("content-type") };
 }
 
 QCoro::Task<std::optional<nlohmann::json>> ApiClient::send(

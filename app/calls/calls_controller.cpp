@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/realtime.h"
+#include "calls/call_rules.h"
 #include "errors/errors.h"
 #include "platform/detach.h"
 #include "platform/log.h"
@@ -113,7 +114,7 @@ QCoro::Task<> CallsController::refresh()
     } catch (const ApiException& refusal) {
         qCWarning(lcCalls) << "Refreshing the active calls was refused:" << refusal.status
                            << refusal.code;
-        operatorRequired = refusal.code == QLatin1String("OPERATOR_REQUIRED");
+        operatorRequired = needsOperator(std::current_exception());
     } catch (...) {
         // A failure only ends this round; the next tick or event tries again.
         qCWarning(lcCalls) << "Refreshing the active calls failed:"

@@ -2,6 +2,9 @@
 
 #include "core/body_fields.h"
 
+#include <map>
+#include <optional>
+
 namespace kestrolan::sim {
 
 namespace {
@@ -66,115 +69,175 @@ Json ControlApi::clockJson() const
 }
 
 HttpReply ControlApi::route(
-    const HttpRequest& request, const QStringList& p, const nlohmann::json& body)
+    const HttpRequest& request, const QStringList& parts, const nlohmann::json& body)
 {
-    const QByteArray& method = request.method;
-    const QString first = p.value(0);
-    const QString second = p.value(1);
-
-    if (first == QLatin1String("state") && method == "GET") {
-        Json state = m_engine.snapshot();
-        state["devicePassword"] = str(m_engine.devicePassword());
-        state["realtime"] = m_realtime.sessions();
-        state["clock"] = clockJson();
-        return HttpReply::json(200, state);
-    }
-    if (first == QLatin1String("requests")) {
-        if (method == "DELETE") {
-            m_traffic.clearLog();
-            return HttpReply::json(200, ok);
-        }
-        const qint64 since = request.query().queryItemValue(QStringLiteral("since")).toLongLong();
-        return HttpReply::json(200, Json { { "requests", m_traffic.log(since) } });
-    }
-    if (first == QLatin1String("faults")) {
-        if (method == "POST")
-            m_traffic.addFault(Fault::fromJson(body));
-        else if (method == "DELETE")
-            m_traffic.clearFaults();
-        return HttpReply::json(200, Json { { "faults", m_traffic.faults() } });
-    }
-    if (first == QLatin1String("realtime")) {
-        if (method == "GET" && second.isEmpty())
-            return HttpReply::json(200, Json { { "sessions", m_realtime.sessions() } });
-        if (method == "POST" && second == QLatin1String("drop")) {
-            m_realtime.dropAll();
-            return HttpReply::json(200, ok);
-        }
-        if (method == "POST" && second == QLatin1String("refuse")) {
-            const bool refuse = body.is_object() ? body.value("refuse", true) : true;
-            m_realtime.setRefusal(refuse
-                    ? std::optional(
-                        optionalField(body.is_object() ? body : nlohmann::json::object(), "message")
-                            .value_or(QStringLiteral("Connections are refused")))
-                    : std::nullopt);
-            return HttpReply::json(200, ok);
-        }
-        if (method == "POST" && second == QLatin1String("disconnect")) {
-            m_realtime.disconnectDevices(deviceList(body));
-            return HttpReply::json(200, ok);
-        }
-        if (method == "POST" && second == QLatin1String("emit")) {
-            requireObject(body);
-            const QString event = requiredField(body, "event");
-            const QByteArray data = body.contains("data")
-                ? QByteArray::fromStdString(body["data"].dump())
-                : QByteArray("{}");
-            const int count = countOf(body);
-            for (int i = 0; i < count; ++i)
-                m_realtime.deliver(deviceList(body), event, data);
-            return HttpReply::json(200, ok);
-        }
-    }
-    if (first == QLatin1String("clock")) {
-        if (method == "POST") {
-            requireObject(body);
-            if (const auto set = optionalField(body, "set")) {
-                const auto instant = parseTimestamp(*set);
-                if (!instant)
-                    throw validationFailed(QStringLiteral("set must be an ISO 8601 date-time."));
-                m_clock.startAt(*instant);
-            }
-            if (body.contains("frozen"))
-                m_clock.setFrozen(body["frozen"].get<bool>());
-            if (body.contains("advanceSeconds"))
-                m_clock.advance(
-                    std::chrono::microseconds(qint64(body["advanceSeconds"].get<double>() * 1e6)));
-        }
-        return HttpReply::json(200, clockJson());
-    }
-    if (first == QLatin1String("reset") && method == "POST") {
-        m_engine.reset();
-        m_traffic.clearFaults();
-        m_realtime.setRefusal(std::nullopt);
-        return HttpReply::json(200, ok);
-    }
-    if (first == QLatin1String("calls") && method == "POST") {
-        // A crowded facility in one request: the same call raised `count` times.
-        Json raised;
-        const int count = countOf(body);
-        for (int i = 0; i < count; ++i)
-            raised = m_engine.raiseCall(body);
-        return HttpReply::json(201, raised);
-    }
-    if (first == QLatin1String("devices") && p.size() == 1 && method == "POST")
-        return HttpReply::json(201, m_engine.adoptDevice(body));
-    if (first == QLatin1String("sync") && method == "POST") {
-        m_engine.announceSync(deviceList(body).value_or(m_engine.deviceIds()));
-        return HttpReply::json(200, ok);
-    }
-    if (first == QLatin1String("devices") && p.size() == 3 && method == "POST") {
-        if (p[2] == QLatin1String("remove")) {
-            m_engine.removeDevice(second);
-            return HttpReply::json(200, ok);
-        }
-        if (p[2] == QLatin1String("sign-out")) {
-            m_engine.signOutOperator(second);
-            return HttpReply::json(200, ok);
-        }
+    using Handler = std::optional<HttpReply> (ControlApi::*)(
+        const HttpRequest&, const QStringList&, const nlohmann::json&);
+    static const std::map<QString, Handler> handlers {
+        { QStringLiteral("state"), &ControlApi::state },
+        { QStringLiteral("requests"), &ControlApi::requests },
+        { QStringLiteral("faults"), &ControlApi::faults },
+        { QStringLiteral("realtime"), &ControlApi::realtime },
+        { QStringLiteral("clock"), &ControlApi::clock },
+        { QStringLiteral("reset"), &ControlApi::reset },
+        { QStringLiteral("calls"), &ControlApi::calls },
+        { QStringLiteral("devices"), &ControlApi::devices },
+        { QStringLiteral("sync"), &ControlApi::sync },
+    };
+    const auto handler = handlers.find(parts.value(0));
+    if (handler != handlers.end()) {
+        if (std::optional<HttpReply> reply = (this->*handler->second)(request, parts, body))
+            return *std::move(reply);
     }
     return HttpReply::error(
         404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such control endpoint."));
+}
+
+std::optional<HttpReply> ControlApi::state(
+    const HttpRequest& request, const QStringList&, const nlohmann::json&)
+{
+    if (request.method != "GET")
+        return std::nullopt;
+    Json state = m_engine.snapshot();
+    state["devicePassword"] = str(m_engine.devicePassword());
+    state["realtime"] = m_realtime.sessions();
+    state["clock"] = clockJson();
+    return HttpReply::json(200, state);
+}
+
+std::optional<HttpReply> ControlApi::requests(
+    const HttpRequest& request, const QStringList&, const nlohmann::json&)
+{
+    if (request.method == "DELETE") {
+        m_traffic.clearLog();
+        return HttpReply::json(200, ok);
+    }
+    const qint64 since = request.query().queryItemValue(QStringLiteral("since")).toLongLong();
+    return HttpReply::json(200, Json { { "requests", m_traffic.log(since) } });
+}
+
+std::optional<HttpReply> ControlApi::faults(
+    const HttpRequest& request, const QStringList&, const nlohmann::json& body)
+{
+    if (request.method == "POST")
+        m_traffic.addFault(Fault::fromJson(body));
+    else if (request.method == "DELETE")
+        m_traffic.clearFaults();
+    return HttpReply::json(200, Json { { "faults", m_traffic.faults() } });
+}
+
+std::optional<HttpReply> ControlApi::realtime(
+    const HttpRequest& request, const QStringList& parts, const nlohmann::json& body)
+{
+    const QByteArray& method = request.method;
+    const QString action = parts.value(1);
+    if (method == "GET" && action.isEmpty())
+        return HttpReply::json(200, Json { { "sessions", m_realtime.sessions() } });
+    if (method != "POST")
+        return std::nullopt;
+    if (action == QLatin1String("drop")) {
+        m_realtime.dropAll();
+        return HttpReply::json(200, ok);
+    }
+    if (action == QLatin1String("refuse")) {
+        const bool refuse = body.is_object() ? body.value("refuse", true) : true;
+        m_realtime.setRefusal(refuse
+                ? std::optional(
+                    optionalField(body.is_object() ? body : nlohmann::json::object(), "message")
+                        .value_or(QStringLiteral("Connections are refused")))
+                : std::nullopt);
+        return HttpReply::json(200, ok);
+    }
+    if (action == QLatin1String("disconnect")) {
+        m_realtime.disconnectDevices(deviceList(body));
+        return HttpReply::json(200, ok);
+    }
+    if (action == QLatin1String("emit")) {
+        requireObject(body);
+        const QString event = requiredField(body, "event");
+        const QByteArray data = body.contains("data")
+            ? QByteArray::fromStdString(body["data"].dump())
+            : QByteArray("{}");
+        const int count = countOf(body);
+        for (int i = 0; i < count; ++i)
+            m_realtime.deliver(deviceList(body), event, data);
+        return HttpReply::json(200, ok);
+    }
+    return std::nullopt;
+}
+
+std::optional<HttpReply> ControlApi::clock(
+    const HttpRequest& request, const QStringList&, const nlohmann::json& body)
+{
+    if (request.method == "POST") {
+        requireObject(body);
+        if (const auto set = optionalField(body, "set")) {
+            const auto instant = parseTimestamp(*set);
+            if (!instant)
+                throw validationFailed(QStringLiteral("set must be an ISO 8601 date-time."));
+            m_clock.startAt(*instant);
+        }
+        if (body.contains("frozen"))
+            m_clock.setFrozen(body["frozen"].get<bool>());
+        if (body.contains("advanceSeconds"))
+            m_clock.advance(
+                std::chrono::microseconds(qint64(body["advanceSeconds"].get<double>() * 1e6)));
+    }
+    return HttpReply::json(200, clockJson());
+}
+
+std::optional<HttpReply> ControlApi::reset(
+    const HttpRequest& request, const QStringList&, const nlohmann::json&)
+{
+    if (request.method != "POST")
+        return std::nullopt;
+    m_engine.reset();
+    m_traffic.clearFaults();
+    m_realtime.setRefusal(std::nullopt);
+    return HttpReply::json(200, ok);
+}
+
+std::optional<HttpReply> ControlApi::calls(
+    const HttpRequest& request, const QStringList&, const nlohmann::json& body)
+{
+    if (request.method != "POST")
+        return std::nullopt;
+    // A crowded facility in one request: the same call raised `count` times.
+    Json raised;
+    const int count = countOf(body);
+    for (int i = 0; i < count; ++i)
+        raised = m_engine.raiseCall(body);
+    return HttpReply::json(201, raised);
+}
+
+std::optional<HttpReply> ControlApi::devices(
+    const HttpRequest& request, const QStringList& parts, const nlohmann::json& body)
+{
+    if (request.method != "POST")
+        return std::nullopt;
+    if (parts.size() == 1)
+        return HttpReply::json(201, m_engine.adoptDevice(body));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QString& device = parts[1];
+    if (parts[2] == QLatin1String("remove")) {
+        m_engine.removeDevice(device);
+        return HttpReply::json(200, ok);
+    }
+    if (parts[2] == QLatin1String("sign-out")) {
+        m_engine.signOutOperator(device);
+        return HttpReply::json(200, ok);
+    }
+    return std::nullopt;
+}
+
+std::optional<HttpReply> ControlApi::sync(
+    const HttpRequest& request, const QStringList&, const nlohmann::json& body)
+{
+    if (request.method != "POST")
+        return std::nullopt;
+    m_engine.announceSync(deviceList(body).value_or(m_engine.deviceIds()));
+    return HttpReply::json(200, ok);
 }
 
 } // namespace kestrolan::sim

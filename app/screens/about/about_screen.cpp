@@ -8,6 +8,7 @@
 #include "ui/icons.h"
 #include "ui/images.h"
 #include "ui/notice.h"
+#include "ui/scroll_column.h"
 #include "ui/style_paint.h"
 
 #include <QClipboard>
@@ -173,6 +174,16 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     m_title->setObjectName(QStringLiteral("aboutTitle"));
     m_title->setFont(pixelFont(font(), 22));
 
+    QWidget* content = buildContent(serverConfig);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("aboutScroll"));
+    makeScrollColumn(*scroll, content);
+    layOutPage(*this, m_back, m_title, scroll);
+    retranslate();
+}
+
+QWidget* AboutScreen::buildContent(const ServerConfig& serverConfig)
+{
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("aboutLogo"));
     logo->setAlignment(Qt::AlignCenter);
@@ -186,28 +197,8 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     m_tagline->setAlignment(Qt::AlignCenter);
     m_tagline->setWordWrap(true);
     m_tagline->setForegroundRole(QPalette::PlaceholderText);
-
-    m_version->setValue(appVersionText());
-    m_server->setValue(ServerConfig::label(serverConfig.current()));
-    m_website->setValue(websiteText());
-    m_email->setValue(emailText());
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("aboutCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(0, 8, 0, 8);
-    rows->setSpacing(0);
-    for (AboutRow* row : { m_version, m_server, m_website, m_email })
-        rows->addWidget(row);
-
-    m_licenses->setObjectName(QStringLiteral("aboutLicensesButton"));
-    m_licenses->setFlat(true);
-    m_licenses->setMinimumHeight(touchTarget);
-    connect(m_licenses, &QPushButton::clicked, this, &AboutScreen::openLicenses);
-    m_copyright->setObjectName(QStringLiteral("aboutCopyright"));
-    m_copyright->setAlignment(Qt::AlignCenter);
-    m_copyright->setForegroundRole(QPalette::PlaceholderText);
-    m_copyright->setText(copyrightLine(brandName));
+    QWidget* card = buildCard(serverConfig);
+    setUpFooter();
 
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("aboutColumn"));
@@ -231,24 +222,36 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(0, 0, 0, 0);
     centring->addWidget(column);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("aboutScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
+    return content;
+}
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 8, 16, 8);
-    bar->setSpacing(8);
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(scroll, 1);
-    retranslate();
+QWidget* AboutScreen::buildCard(const ServerConfig& serverConfig)
+{
+    m_version->setValue(appVersionText());
+    m_server->setValue(ServerConfig::label(serverConfig.current()));
+    m_website->setValue(websiteText());
+    m_email->setValue(emailText());
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("aboutCard"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 8, 0, 8);
+    rows->setSpacing(0);
+    for (AboutRow* row : { m_version, m_server, m_website, m_email })
+        rows->addWidget(row);
+    return card;
+}
+
+void AboutScreen::setUpFooter()
+{
+    m_licenses->setObjectName(QStringLiteral("aboutLicensesButton"));
+    m_licenses->setFlat(true);
+    m_licenses->setMinimumHeight(touchTarget);
+    connect(m_licenses, &QPushButton::clicked, this, &AboutScreen::openLicenses);
+    m_copyright->setObjectName(QStringLiteral("aboutCopyright"));
+    m_copyright->setAlignment(Qt::AlignCenter);
+    m_copyright->setForegroundRole(QPalette::PlaceholderText);
+    m_copyright->setText(copyrightLine(brandName));
 }
 
 void AboutScreen::open(QWidget* from, const ServerConfig& serverConfig)

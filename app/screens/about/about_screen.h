@@ -61,6 +61,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The scrolling part: the brand, the card of facts, the licences and the copyright.
+    QWidget* buildContent(const ServerConfig& serverConfig);
+    QWidget* buildCard(const ServerConfig& serverConfig);
+    void setUpFooter();
     void openLicenses();
     void copyEmail();
     void retranslate();

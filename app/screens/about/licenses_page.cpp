@@ -68,6 +68,17 @@ LicensesPage::LicensesPage(QWidget* parent)
     m_title->setObjectName(QStringLiteral("licensesTitle"));
     m_title->setFont(pixelFont(font(), 22));
 
+    QWidget* listPage = buildListPage();
+    QWidget* textPage = buildTextPage();
+    m_content->setObjectName(QStringLiteral("licensesContent"));
+    m_content->addWidget(listPage);
+    m_content->addWidget(textPage);
+    layOutPage(*this, m_back, m_title, m_content);
+    retranslate();
+}
+
+QWidget* LicensesPage::buildListPage()
+{
     auto* product = new QLabel(QStringLiteral("Kestrolan"));
     product->setObjectName(QStringLiteral("licensesProduct"));
     product->setAlignment(Qt::AlignCenter);
@@ -79,21 +90,8 @@ LicensesPage::LicensesPage(QWidget* parent)
     legalese->setObjectName(QStringLiteral("licensesLegalese"));
     legalese->setAlignment(Qt::AlignCenter);
     legalese->setForegroundRole(QPalette::PlaceholderText);
+    fillList();
 
-    m_list->setObjectName(QStringLiteral("licenseList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setMaximumWidth(720);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 0 16px; }"));
-    for (const Component& component : components()) {
-        auto* item = new QListWidgetItem(component.name + QLatin1Char('\n') + component.license);
-        item->setSizeHint(QSize(0, 64));
-        m_list->addItem(item);
-    }
-    connect(m_list, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { showComponent(m_list->row(item)); });
-    connect(m_list, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem* item) { showComponent(m_list->row(item)); });
     auto* listPage = new QWidget;
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 16, 0, 0);
@@ -109,7 +107,29 @@ LicensesPage::LicensesPage(QWidget* parent)
     centring->addWidget(m_list, 6);
     centring->addStretch(1);
     listLayout->addLayout(centring, 1);
+    return listPage;
+}
 
+void LicensesPage::fillList()
+{
+    m_list->setObjectName(QStringLiteral("licenseList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setMaximumWidth(720);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 0 16px; }"));
+    for (const Component& component : components()) {
+        auto* item = new QListWidgetItem(component.name + QLatin1Char('\n') + component.license);
+        item->setSizeHint(QSize(0, 64));
+        m_list->addItem(item);
+    }
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { showComponent(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { showComponent(m_list->row(item)); });
+}
+
+QWidget* LicensesPage::buildTextPage()
+{
     m_componentName->setObjectName(QStringLiteral("licenseName"));
     m_componentName->setFont(pixelFont(font(), 18, QFont::Medium));
     m_componentName->setWordWrap(true);
@@ -122,22 +142,7 @@ LicensesPage::LicensesPage(QWidget* parent)
     textLayout->setContentsMargins(16, 8, 16, 0);
     textLayout->addWidget(m_componentName);
     textLayout->addWidget(m_text, 1);
-
-    m_content->setObjectName(QStringLiteral("licensesContent"));
-    m_content->addWidget(listPage);
-    m_content->addWidget(textPage);
-
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 8, 16, 8);
-    bar->setSpacing(8);
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_content, 1);
-    retranslate();
+    return textPage;
 }
 
 void LicensesPage::showComponent(int index)

@@ -36,6 +36,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The program's own notice over the list of components.
+    QWidget* buildListPage();
+    void fillList();
+    // The text of the component shown.
+    QWidget* buildTextPage();
     void back();
     void retranslate();
 

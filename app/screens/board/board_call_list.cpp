@@ -7,11 +7,10 @@
 #include "screens/board/board_look.h"
 #include "screens/board/board_panel.h"
 #include "screens/shared/call_age.h"
+#include "ui/scroll_column.h"
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QScroller>
-#include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -59,12 +58,8 @@ BoardCallList::BoardCallList(QWidget* parent)
     m_listLayout->addStretch(1);
     m_list->setAutoFillBackground(false);
     m_scroll->setObjectName(QStringLiteral("boardCallScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setWidget(m_list);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    makeScrollColumn(*m_scroll, m_list, TouchDrag::on);
 
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_scroll);
@@ -74,29 +69,26 @@ BoardCallList::BoardCallList(QWidget* parent)
 void BoardCallList::setCalls(const BoardData& data, std::chrono::system_clock::time_point now)
 {
     const std::vector<Call> calls = boardOrder(data.calls);
-    QSet<QString> listed;
-    for (const Call& call : calls)
-        listed.insert(call.id);
-    // Rows of calls gone first, so that a new row never takes the place of one in the old order.
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (listed.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        std::erase(m_sequence, it->second);
-        m_listLayout->removeWidget(it->second);
-        delete it->second;
-        it = m_rows.erase(it);
-    }
     std::vector<BoardCallRow*> sequence;
     for (const Call& call : calls) {
+        BoardCallRow* row = rowFor(call.id);
+        if (!row)
+            continue;
         const int waited = minutesSince(call.createdAt, now);
         const bool late = call.status == CallStatus::pending && waited >= data.lateAfterMinutes;
-        BoardCallRow* row = rowFor(call.id);
         row->setCall(call, waited, late);
         sequence.push_back(row);
     }
-    arrange(std::move(sequence));
+    m_rows.dropUnplaced([this](BoardCallRow* row) {
+        std::erase(m_sequence, row);
+        m_listLayout->removeWidget(row);
+        delete row;
+    });
+    if (sequence != m_sequence) {
+        // Everything in order before the closing stretch.
+        placeInOrder(*m_listLayout, sequence);
+        m_sequence = std::move(sequence);
+    }
     m_emptyText->setText(texts().noOpenCalls());
     m_pages->setCurrentWidget(m_sequence.empty() ? static_cast<QWidget*>(m_empty) : m_scroll);
 }
@@ -114,28 +106,11 @@ void BoardCallList::setScale(double s)
 
 BoardCallRow* BoardCallList::rowFor(const QString& callId)
 {
-    BoardCallRow*& row = m_rows[callId];
-    if (!row) {
-        row = new BoardCallRow(callId, m_list);
+    return m_rows.place(callId, [this, &callId] {
+        auto* row = new BoardCallRow(callId, m_list);
         row->setScale(m_scale);
-    }
-    return row;
-}
-
-void BoardCallList::arrange(std::vector<BoardCallRow*> sequence)
-{
-    if (sequence == m_sequence)
-        return;
-    // Everything in order before the closing stretch; a row already in the layout moves.
-    for (int index = 0; index < int(sequence.size()); ++index) {
-        BoardCallRow* row = sequence[std::size_t(index)];
-        if (m_listLayout->indexOf(row) != index) {
-            m_listLayout->removeWidget(row);
-            m_listLayout->insertWidget(index, row);
-        }
-        row->show();
-    }
-    m_sequence = std::move(sequence);
+        return row;
+    });
 }
 
 } // namespace kestrolan

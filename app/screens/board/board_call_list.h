@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/models.h"
+#include "screens/shared/rows_by_id.h"
 
 #include <QWidget>
 
 #include <chrono>
-#include <map>
 #include <vector>
 
 class QLabel;
@@ -27,7 +27,7 @@ std::vector<Call> boardOrder(std::vector<Call> calls);
 // The open calls of the facility, one row each, scrolling when they do not fit; with none, a
 // box that says all is done. Each call keeps its row for as long as it is listed: a refresh
 // sets the rows' texts in place and moves them only when the order changed, so a list that did
-// not change draws nothing.
+// not change draws nothing. A call listed twice is shown once.
 class BoardCallList : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +38,6 @@ public:
 
 private:
     BoardCallRow* rowFor(const QString& callId);
-    void arrange(std::vector<BoardCallRow*> sequence);
 
     QStackedLayout* m_pages;
     BoardPanel* m_empty;
@@ -48,7 +47,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
-    std::map<QString, BoardCallRow*> m_rows;
+    RowsById<BoardCallRow> m_rows;
     std::vector<BoardCallRow*> m_sequence;
     double m_scale = 1;
 };

@@ -6,15 +6,11 @@
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
-#include "screens/forklift/forklift_jobs.h"
 #include "screens/forklift/incoming_list.h"
 #include "screens/forklift/job_view.h"
-#include "screens/shared/connection_banner.h"
-#include "screens/shared/work_app_bar.h"
+#include "screens/shared/call_request.h"
 #include "ui/fonts.h"
-#include "ui/notice.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -23,20 +19,12 @@
 
 namespace kestrolan {
 
-namespace {
-
-} // namespace
-
-ForkliftScreen::ForkliftScreen(DeviceMe me, CallsController* controller,
+ForkliftScreen::ForkliftScreen(DeviceMe record, CallsController* controller,
     std::function<void()> onSettings, SignOutAction onSignOut, const ServerConfig& serverConfig,
     Clock& clock, QWidget* parent)
-    : QWidget(parent)
-    , m_me(std::move(me))
-    , m_onSettings(std::move(onSettings))
-    , m_onSignOut(std::move(onSignOut))
-    , m_serverConfig(serverConfig)
+    : WorkScreen(
+        std::move(record), std::move(onSettings), std::move(onSignOut), serverConfig, parent)
     , m_clock(clock)
-    , m_banner(new ConnectionBanner(true))
     , m_pages(new QStackedLayout)
     , m_empty(new QLabel)
     , m_incoming(new IncomingList)
@@ -50,49 +38,24 @@ ForkliftScreen::ForkliftScreen(DeviceMe me, CallsController* controller,
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_incoming);
     m_pages->addWidget(m_job);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_banner);
-    layout->addLayout(m_pages, 1);
-    m_topBar = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
+    column()->addLayout(m_pages, 1);
+    placeTopBar();
 
-    const auto act = [this](const QString& callId, const QString& action) {
+    const auto act = [this](const QString& callId, CallAction action) {
         detach(_act(callId, action), lcUi(), "a forklift action");
     };
     connect(m_incoming, &IncomingList::acceptRequested, this,
-        [act](const QString& callId) { act(callId, QStringLiteral("accept")); });
+        [act](const QString& callId) { act(callId, CallAction::accept); });
     connect(m_job, &JobView::actionRequested, this, act);
 
-    setDevice(m_me, controller);
+    setDevice(me(), controller);
     redraw();
-}
-
-void ForkliftScreen::setDevice(DeviceMe me, CallsController* controller)
-{
-    const bool newController = controller != m_controller;
-    const bool newRecord = !(me == m_me);
-    if (newController) {
-        if (m_controller)
-            disconnect(m_controller, nullptr, this, nullptr);
-        m_controller = controller;
-        if (m_controller)
-            connect(m_controller, &CallsController::changed, this, &ForkliftScreen::redraw);
-    }
-    if (newRecord) {
-        m_me = std::move(me);
-        m_topBar
-            = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
-    }
-    if (newController || newRecord)
-        redraw();
 }
 
 void ForkliftScreen::redraw()
 {
-    static const std::vector<Call> none;
-    const std::vector<Call>& calls = m_controller ? m_controller->calls() : none;
-    m_banner->setConnected(!m_controller || m_controller->connected());
+    const std::vector<Call>& calls = WorkScreen::calls();
+    showConnection();
     const bool busy = m_busyCall.has_value();
     // Cards of a list not shown would only go stale.
     if (const std::optional<Call> job = currentJob(calls)) {
@@ -111,36 +74,18 @@ void ForkliftScreen::redraw()
     }
 }
 
-void ForkliftScreen::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        redraw();
-    QWidget::changeEvent(event);
-}
-
-QCoro::Task<> ForkliftScreen::_act(QString callId, QString action)
+QCoro::Task<> ForkliftScreen::_act(QString callId, CallAction action)
 {
     // The buttons are disabled while an action runs; a tap queued before that changes nothing.
-    if (m_busyCall || !m_controller)
+    if (m_busyCall || !controller())
         co_return;
     QPointer self(this);
-    QPointer<CallsController> controller = m_controller;
-    const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
+    QPointer<CallsController> controller = WorkScreen::controller();
     m_busyCall = callId;
     redraw();
-    std::exception_ptr failure;
-    try {
-        co_await controller->api().act(callId, action);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        showError(this, failure);
-    if (failure && isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED")) && onOperatorRequired)
-        onOperatorRequired();
-    // A call taken by another forklift leaves the list with this refresh, after a failure too.
-    if (controller)
-        co_await controller->refreshed();
+    // A call taken by another forklift leaves the list with the refresh after a failure too.
+    QCoro::Task<Call> request = controller->api().act(callId, actionName(action));
+    co_await settleCallRequest(self.data(), controller, std::move(request), AfterFailure::refresh);
     if (self) {
         m_busyCall.reset();
         redraw();

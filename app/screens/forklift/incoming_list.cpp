@@ -7,12 +7,12 @@
 #include "screens/shared/filled_button.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
+#include "ui/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 
 namespace kestrolan {
@@ -93,11 +93,7 @@ IncomingList::IncomingList(QWidget* parent)
     m_layout->addWidget(m_heading);
     m_layout->addStretch(1);
 
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_list);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    makeScrollColumn(*m_scroll, m_list, TouchDrag::on);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -107,37 +103,28 @@ void IncomingList::setCalls(
     const std::vector<Call>& calls, bool busy, std::chrono::system_clock::time_point now)
 {
     m_heading->setText(texts().incomingCalls());
-    std::map<QString, IncomingCard*> kept;
     std::vector<IncomingCard*> order;
     for (const Call& call : calls) {
-        IncomingCard*& card = m_cards[call.id];
-        if (!card) {
-            card = new IncomingCard(call.id, m_list);
-            connect(card, &IncomingCard::acceptRequested, this, &IncomingList::acceptRequested);
-        }
+        IncomingCard* card = m_cards.place(call.id, [this, &call] {
+            auto* made = new IncomingCard(call.id, m_list);
+            connect(made, &IncomingCard::acceptRequested, this, &IncomingList::acceptRequested);
+            return made;
+        });
+        if (!card)
+            continue;
         card->setCall(call, minutesSince(call.createdAt, now), busy);
-        kept[call.id] = card;
         order.push_back(card);
     }
-    for (const auto& [id, card] : m_cards) {
-        if (kept.contains(id))
-            continue;
+    m_cards.dropUnplaced([this](IncomingCard* card) {
         // Later: the card may be the sender of the tap that led to this refresh.
         m_layout->removeWidget(card);
         card->hide();
         card->deleteLater();
-    }
-    m_cards = std::move(kept);
+    });
     if (order == m_order)
         return;
-    for (int index = 0; index < int(order.size()); ++index) {
-        IncomingCard* card = order[std::size_t(index)];
-        if (m_layout->indexOf(card) != index + 1) {
-            m_layout->removeWidget(card);
-            m_layout->insertWidget(index + 1, card);
-        }
-        card->show();
-    }
+    // After the heading.
+    placeInOrder(*m_layout, order, 1);
     m_order = std::move(order);
 }
 

@@ -2,11 +2,11 @@
 
 #include "api/models.h"
 #include "screens/shared/outlined_card.h"
+#include "screens/shared/rows_by_id.h"
 
 #include <QWidget>
 
 #include <chrono>
-#include <map>
 #include <vector>
 
 class QLabel;
@@ -56,7 +56,7 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_layout;
     QLabel* m_heading;
-    std::map<QString, IncomingCard*> m_cards;
+    RowsById<IncomingCard> m_cards;
     std::vector<IncomingCard*> m_order;
 };
 

@@ -1,7 +1,6 @@
 #include "screens/forklift/job_view.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/forklift/forklift_jobs.h"
 #include "screens/shared/call_type_look.h"
 #include "screens/shared/filled_button.h"
 #include "ui/elided_label.h"
@@ -77,7 +76,7 @@ JobView::JobView(QWidget* parent)
     connect(m_step, &QPushButton::clicked, this,
         [this] { Q_EMIT actionRequested(m_jobId, m_stepAction); });
     connect(m_release, &QPushButton::clicked, this,
-        [this] { Q_EMIT actionRequested(m_jobId, QStringLiteral("release")); });
+        [this] { Q_EMIT actionRequested(m_jobId, CallAction::release); });
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);

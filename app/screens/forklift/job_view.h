@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/models.h"
+#include "calls/call_rules.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ public:
     const QString& jobId() const { return m_jobId; }
 
 Q_SIGNALS:
-    void actionRequested(const QString& callId, const QString& action);
+    void actionRequested(const QString& callId, CallAction action);
 
 private:
     QLabel* m_heading;
@@ -37,7 +38,7 @@ private:
     QPushButton* m_step;
     QPushButton* m_release;
     QString m_jobId;
-    QString m_stepAction;
+    CallAction m_stepAction = CallAction::arrive;
 };
 
 } // namespace kestrolan

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/scroll_column.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -160,9 +161,7 @@ public:
     IntroPage(std::size_t index, QWidget* parent)
         : QScrollArea(parent)
     {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        makeScrollColumn(*this);
         auto* column = new QWidget;
         column->setMaximumWidth(columnWidth);
         auto* layout = new QVBoxLayout(column);

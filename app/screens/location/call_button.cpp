@@ -90,12 +90,44 @@ void CallButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
+// Where the pictogram, the name's lines and the detail line go, in the content's own
+// coordinates before it is centred and, when it does not fit, scaled down.
+struct CallButton::Content {
+    CallButtonMetrics metrics;
+    bool leadingPictogram = false;
+    double leading = 0;
+    QFont nameFont;
+    QFont smallFont;
+    QStringList lines;
+    double lineHeight = 0;
+    std::optional<QString> detail;
+    QString detailText;
+    double detailHeight = 0;
+    double columnUsed = 0;
+    double columnHeight = 0;
+    double width = 0;
+    double height = 0;
+};
+
 void CallButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    paintFace(painter);
 
+    const QRectF inner = QRectF(rect()).adjusted(paddingX, paddingY, -paddingX, -paddingY);
+    const Content content = layOutContent(inner.width());
+    const double scale = std::min(
+        { 1.0, inner.width() / content.width, inner.height() / std::max(content.height, 1.0) });
+    painter.translate(inner.center());
+    painter.scale(scale, scale);
+    painter.translate(-content.width / 2, -content.height / 2);
+    paintContent(painter, content);
+}
+
+void CallButton::paintFace(QPainter& painter) const
+{
     QColor background = m_color;
     if (!isEnabled())
         background.setAlphaF(disabledOpacity);
@@ -108,67 +140,64 @@ void CallButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 4));
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }
+}
 
-    const CallButtonMetrics metrics = callButtonMetrics(height(), m_pictogram.has_value());
-    const QRectF inner = QRectF(rect()).adjusted(paddingX, paddingY, -paddingX, -paddingY);
-    const bool leadingPictogram = m_pictogram && !metrics.largePictogram;
-    const double leading = leadingPictogram ? metrics.pictogramSize + pictogramGap : 0;
-    const double columnWidth = std::max(1.0, inner.width() - leading);
+CallButton::Content CallButton::layOutContent(double innerWidth) const
+{
+    Content c;
+    c.metrics = callButtonMetrics(height(), m_pictogram.has_value());
+    c.leadingPictogram = m_pictogram && !c.metrics.largePictogram;
+    c.leading = c.leadingPictogram ? c.metrics.pictogramSize + pictogramGap : 0;
+    const double columnWidth = std::max(1.0, innerWidth - c.leading);
 
-    const QFont nameFont = sized(font(), metrics.fontSize, QFont::DemiBold);
-    const QFont smallFont = sized(font(), metrics.smallSize, QFont::Medium);
-    const QStringList lines = clampedLines(m_type.name, nameFont, columnWidth, 2);
-    const double lineHeight = metrics.fontSize * nameLineHeight;
-    const std::optional<QString> detail = callButtonDetail(m_type, m_hasOpenCall);
-    const QFontMetricsF smallMetrics(smallFont);
-    const QString detailText
-        = detail ? smallMetrics.elidedText(*detail, Qt::ElideRight, columnWidth) : QString();
+    c.nameFont = sized(font(), c.metrics.fontSize, QFont::DemiBold);
+    c.smallFont = sized(font(), c.metrics.smallSize, QFont::Medium);
+    c.lines = clampedLines(m_type.name, c.nameFont, columnWidth, 2);
+    c.lineHeight = c.metrics.fontSize * nameLineHeight;
+    c.detail = callButtonDetail(m_type, m_hasOpenCall);
+    const QFontMetricsF smallMetrics(c.smallFont);
+    c.detailText
+        = c.detail ? smallMetrics.elidedText(*c.detail, Qt::ElideRight, columnWidth) : QString();
+    c.detailHeight = smallMetrics.height();
 
-    double columnUsed = metrics.largePictogram ? metrics.pictogramSize : 0;
-    for (const QString& line : lines)
-        columnUsed = std::max(columnUsed, QFontMetricsF(nameFont).horizontalAdvance(line));
-    if (detail)
-        columnUsed = std::max(columnUsed, smallMetrics.horizontalAdvance(detailText));
-    columnUsed = std::min(columnUsed, columnWidth);
-    const double columnHeight = (metrics.largePictogram ? metrics.pictogramSize : 0)
-        + lines.size() * lineHeight + (detail ? smallMetrics.height() : 0);
+    double columnUsed = c.metrics.largePictogram ? c.metrics.pictogramSize : 0;
+    for (const QString& line : c.lines)
+        columnUsed = std::max(columnUsed, QFontMetricsF(c.nameFont).horizontalAdvance(line));
+    if (c.detail)
+        columnUsed = std::max(columnUsed, smallMetrics.horizontalAdvance(c.detailText));
+    c.columnUsed = std::min(columnUsed, columnWidth);
+    c.columnHeight = (c.metrics.largePictogram ? c.metrics.pictogramSize : 0)
+        + c.lines.size() * c.lineHeight + (c.detail ? c.detailHeight : 0);
 
-    const double contentWidth = leading + columnUsed;
-    const double contentHeight
-        = std::max(columnHeight, leadingPictogram ? metrics.pictogramSize : 0.0);
-    const double scale = std::min(
-        { 1.0, inner.width() / contentWidth, inner.height() / std::max(contentHeight, 1.0) });
+    c.width = c.leading + c.columnUsed;
+    c.height = std::max(c.columnHeight, c.leadingPictogram ? c.metrics.pictogramSize : 0.0);
+    return c;
+}
 
-    painter.translate(inner.center());
-    painter.scale(scale, scale);
-    painter.translate(-contentWidth / 2, -contentHeight / 2);
-
+void CallButton::paintContent(QPainter& painter, const Content& c) const
+{
     const QColor ink = Qt::white;
-    if (leadingPictogram) {
+    const double pictogram = c.metrics.pictogramSize;
+    if (c.leadingPictogram)
         paintMaterialIcon(painter, *m_pictogram,
-            QRectF(0, (contentHeight - metrics.pictogramSize) / 2, metrics.pictogramSize,
-                metrics.pictogramSize),
-            ink);
-    }
-    double y = (contentHeight - columnHeight) / 2;
-    const double columnLeft = leading;
-    if (metrics.largePictogram) {
+            QRectF(0, (c.height - pictogram) / 2, pictogram, pictogram), ink);
+    double y = (c.height - c.columnHeight) / 2;
+    const double columnLeft = c.leading;
+    if (c.metrics.largePictogram) {
         paintMaterialIcon(painter, *m_pictogram,
-            QRectF(columnLeft + (columnUsed - metrics.pictogramSize) / 2, y, metrics.pictogramSize,
-                metrics.pictogramSize),
-            ink);
-        y += metrics.pictogramSize;
+            QRectF(columnLeft + (c.columnUsed - pictogram) / 2, y, pictogram, pictogram), ink);
+        y += pictogram;
     }
     painter.setPen(ink);
-    painter.setFont(nameFont);
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(columnLeft, y, columnUsed, lineHeight), Qt::AlignCenter, line);
-        y += lineHeight;
+    painter.setFont(c.nameFont);
+    for (const QString& line : c.lines) {
+        painter.drawText(QRectF(columnLeft, y, c.columnUsed, c.lineHeight), Qt::AlignCenter, line);
+        y += c.lineHeight;
     }
-    if (detail) {
-        painter.setFont(smallFont);
+    if (c.detail) {
+        painter.setFont(c.smallFont);
         painter.drawText(
-            QRectF(columnLeft, y, columnUsed, smallMetrics.height()), Qt::AlignCenter, detailText);
+            QRectF(columnLeft, y, c.columnUsed, c.detailHeight), Qt::AlignCenter, c.detailText);
     }
 }
 

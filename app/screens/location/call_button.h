@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace kestrolan {
 
 // A type can be called while none of its calls is open or being sent, and a transport type
@@ -43,6 +45,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Content;
+    // The rounded face in the type's colour, darker while pressed, with the focus ring.
+    void paintFace(QPainter& painter) const;
+    // The pictogram, the name's lines and the detail line, laid out for the room inside the
+    // padding.
+    Content layOutContent(double innerWidth) const;
+    void paintContent(QPainter& painter, const Content& content) const;
+
     CallType m_type;
     QColor m_color;
     std::optional<QString> m_pictogram;

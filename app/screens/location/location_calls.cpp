@@ -8,37 +8,7 @@ namespace {
 
 const QString separator = QStringLiteral(" · ");
 
-bool waiting(const Call& call)
-{
-    return call.stationStatus == QLatin1String("waiting");
-}
-
-bool returnTrip(const Call& call)
-{
-    return call.parentCallId.has_value();
-}
-
-bool fromHere(const Call& call, const std::optional<QString>& locationId)
-{
-    return locationId && call.locationId == *locationId;
-}
-
 } // namespace
-
-LocationCalls splitLocationCalls(
-    const std::vector<Call>& calls, const std::optional<QString>& locationId)
-{
-    LocationCalls split;
-    for (const Call& call : calls) {
-        if (fromHere(call, locationId) && !returnTrip(call) && !waiting(call))
-            split.openTypes.insert(call.callTypeId);
-        if (waiting(call) && locationId && call.targetLocationId == *locationId)
-            split.waitingLoads.push_back(call);
-        else
-            split.openCalls.push_back(call);
-    }
-    return split;
-}
 
 QString openCallTitle(const Call& call)
 {
@@ -51,7 +21,7 @@ QString openCallStatus(const Call& call, const std::optional<QString>& locationI
 {
     const AppLocalizations& t = texts();
     const QString forklift = call.forkliftName.value_or(QString());
-    if (waiting(call))
+    if (waitsAtStation(call))
         return t.waitingAt(call.targetLocationName.value_or(QString()));
     if (!returnTrip(call)) {
         switch (call.status) {
@@ -70,11 +40,6 @@ QString openCallStatus(const Call& call, const std::optional<QString>& locationI
     if (call.forkliftName)
         line += separator + *call.forkliftName;
     return line;
-}
-
-bool cancellable(const Call& call, const std::optional<QString>& locationId)
-{
-    return fromHere(call, locationId) && !returnTrip(call) && !waiting(call);
 }
 
 } // namespace kestrolan

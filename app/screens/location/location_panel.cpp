@@ -3,11 +3,11 @@
 #include "l10n/app_localizations.h"
 #include "screens/location/location_rows.h"
 #include "ui/elided_label.h"
+#include "ui/scroll_column.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScroller>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -57,11 +57,7 @@ LocationPanel::LocationPanel(QWidget* parent)
     m_listLayout->addStretch(1);
 
     m_scroll->setObjectName(QStringLiteral("openCallScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_list);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    makeScrollColumn(*m_scroll, m_list, TouchDrag::on);
 
     m_pages->addWidget(m_empty);
     m_pages->addWidget(card);
@@ -71,17 +67,16 @@ void LocationPanel::setCalls(const LocationCalls& calls, const std::optional<QSt
     const QSet<QString>& busy, std::chrono::system_clock::time_point now)
 {
     const AppLocalizations& t = texts();
-    QSet<QString> waitingIds;
-    QSet<QString> openIds;
     std::vector<QWidget*> sequence;
     if (!calls.waitingLoads.empty()) {
         m_waitingHeading->setText(t.waitingLoads());
         sequence.push_back(m_waitingHeading);
         for (const Call& call : calls.waitingLoads) {
             WaitingLoadCard* card = waitingLoadCard(call.id);
+            if (!card)
+                continue;
             card->setCall(call, minutesSince(call.createdAt, now), busy.contains(call.id));
             sequence.push_back(card);
-            waitingIds.insert(call.id);
         }
         sequence.push_back(m_divider);
     }
@@ -95,12 +90,18 @@ void LocationPanel::setCalls(const LocationCalls& calls, const std::optional<QSt
     }
     for (const Call& call : calls.openCalls) {
         OpenCallRow* row = openCallRow(call.id);
+        if (!row)
+            continue;
         row->setCall(call, locationId, minutesSince(call.createdAt, now), busy.contains(call.id));
         sequence.push_back(row);
-        openIds.insert(call.id);
     }
-    dropUnlisted(m_waiting, waitingIds);
-    dropUnlisted(m_open, openIds);
+    // Later: a row may be the sender of the click that led to this refresh.
+    const auto drop = [](QWidget* row) {
+        row->hide();
+        row->deleteLater();
+    };
+    m_waiting.dropUnplaced(drop);
+    m_open.dropUnplaced(drop);
     arrange(std::move(sequence));
 
     if (m_sequence.empty()) {
@@ -113,37 +114,20 @@ void LocationPanel::setCalls(const LocationCalls& calls, const std::optional<QSt
 
 WaitingLoadCard* LocationPanel::waitingLoadCard(const QString& callId)
 {
-    auto& card = m_waiting[callId];
-    if (!card) {
-        card = new WaitingLoadCard(callId, m_list);
+    return m_waiting.place(callId, [this, &callId] {
+        auto* card = new WaitingLoadCard(callId, m_list);
         connect(card, &WaitingLoadCard::stationRequested, this, &LocationPanel::stationRequested);
-    }
-    return card;
+        return card;
+    });
 }
 
 OpenCallRow* LocationPanel::openCallRow(const QString& callId)
 {
-    auto& row = m_open[callId];
-    if (!row) {
-        row = new OpenCallRow(callId, m_list);
+    return m_open.place(callId, [this, &callId] {
+        auto* row = new OpenCallRow(callId, m_list);
         connect(row, &OpenCallRow::cancelRequested, this, &LocationPanel::cancelRequested);
-    }
-    return row;
-}
-
-template <typename Row>
-void LocationPanel::dropUnlisted(std::map<QString, Row*>& rows, const QSet<QString>& listed)
-{
-    for (auto it = rows.begin(); it != rows.end();) {
-        if (listed.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        // Later: the row may be the sender of the click that led to this refresh.
-        it->second->hide();
-        it->second->deleteLater();
-        it = rows.erase(it);
-    }
+        return row;
+    });
 }
 
 void LocationPanel::arrange(std::vector<QWidget*> sequence)
@@ -157,15 +141,8 @@ void LocationPanel::arrange(std::vector<QWidget*> sequence)
         { static_cast<QWidget*>(m_waitingHeading), static_cast<QWidget*>(m_divider),
             static_cast<QWidget*>(m_openHeading), static_cast<QWidget*>(m_noOpenCalls) })
         piece->setVisible(std::find(sequence.begin(), sequence.end(), piece) != sequence.end());
-    // Everything in order before the closing stretch; a widget already in the layout moves.
-    for (int index = 0; index < int(sequence.size()); ++index) {
-        QWidget* piece = sequence[std::size_t(index)];
-        if (m_listLayout->indexOf(piece) != index) {
-            m_listLayout->removeWidget(piece);
-            m_listLayout->insertWidget(index, piece);
-        }
-        piece->show();
-    }
+    // Everything in order before the closing stretch.
+    placeInOrder(*m_listLayout, sequence);
     m_sequence = std::move(sequence);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "screens/location/location_calls.h"
+#include "screens/shared/rows_by_id.h"
 
 #include <QWidget>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,7 +24,7 @@ class WaitingLoadCard;
 // state and, for its own calls, the cancel cross. Each call keeps its row for as long as it is
 // listed: a refresh changes the rows' texts in place and moves them only when the order
 // changed, so a tap that falls on a refresh still counts, the scroll position stays, and a list
-// that did not change draws nothing.
+// that did not change draws nothing. A call listed twice is shown once, at its first place.
 class LocationPanel : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +42,6 @@ private:
     WaitingLoadCard* waitingLoadCard(const QString& callId);
     OpenCallRow* openCallRow(const QString& callId);
     void arrange(std::vector<QWidget*> sequence);
-    template <typename Row>
-    void dropUnlisted(std::map<QString, Row*>& rows, const QSet<QString>& listed);
 
     QStackedLayout* m_pages;
     QLabel* m_empty;
@@ -54,8 +52,8 @@ private:
     QFrame* m_divider;
     QLabel* m_openHeading;
     QLabel* m_noOpenCalls;
-    std::map<QString, WaitingLoadCard*> m_waiting;
-    std::map<QString, OpenCallRow*> m_open;
+    RowsById<WaitingLoadCard> m_waiting;
+    RowsById<OpenCallRow> m_open;
     std::vector<QWidget*> m_sequence;
 };
 

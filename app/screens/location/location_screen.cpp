@@ -1,9 +1,9 @@
 #include "screens/location/location_screen.h"
 
 #include "api/api_client.h"
+#include "calls/call_rules.h"
 #include "calls/calls_controller.h"
 #include "calls/send_call.h"
-#include "errors/errors.h"
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
@@ -13,8 +13,8 @@
 #include "screens/location/location_dialogs.h"
 #include "screens/location/location_panel.h"
 #include "screens/location/location_tab_bar.h"
+#include "screens/shared/call_request.h"
 #include "screens/shared/call_type_look.h"
-#include "screens/shared/work_app_bar.h"
 #include "ui/notice.h"
 #include "ui/overlay_dialog.h"
 
@@ -22,6 +22,8 @@
 #include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrolan {
 
@@ -37,16 +39,12 @@ bool isPriority(const CallType& type)
 
 } // namespace
 
-LocationScreen::LocationScreen(DeviceMe me, CallsController* controller,
+LocationScreen::LocationScreen(DeviceMe record, CallsController* controller,
     std::function<void()> onSettings, SignOutAction onSignOut, const ServerConfig& serverConfig,
     Clock& clock, QWidget* parent)
-    : QWidget(parent)
-    , m_me(std::move(me))
-    , m_onSettings(std::move(onSettings))
-    , m_onSignOut(std::move(onSignOut))
-    , m_serverConfig(serverConfig)
+    : WorkScreen(
+        std::move(record), std::move(onSettings), std::move(onSignOut), serverConfig, parent)
     , m_clock(clock)
-    , m_banner(new ConnectionBanner(true))
     , m_body(new QWidget)
     , m_panel(new LocationPanel(m_body))
     , m_tabBar(new LocationTabBar(m_body))
@@ -54,12 +52,8 @@ LocationScreen::LocationScreen(DeviceMe me, CallsController* controller,
     setObjectName(QStringLiteral("locationScreen"));
     m_body->setObjectName(QStringLiteral("locationBody"));
     m_body->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_banner);
-    layout->addWidget(m_body, 1);
-    m_topBar = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
+    column()->addWidget(m_body, 1);
+    placeTopBar();
 
     connect(m_panel, &LocationPanel::cancelRequested, this,
         [this](const QString& callId) { detach(_cancel(callId), lcUi(), "cancelling a call"); });
@@ -75,29 +69,13 @@ LocationScreen::LocationScreen(DeviceMe me, CallsController* controller,
         connect(shortcut, &QShortcut::activated, this, [this, number]() { pressNumber(number); });
     }
 
-    setDevice(m_me, controller);
+    setDevice(me(), controller);
     redraw();
 }
 
-void LocationScreen::setDevice(DeviceMe me, CallsController* controller)
+void LocationScreen::recordChanged()
 {
-    const bool newController = controller != m_controller;
-    const bool newRecord = !(me == m_me);
-    if (newController) {
-        if (m_controller)
-            disconnect(m_controller, nullptr, this, nullptr);
-        m_controller = controller;
-        if (m_controller)
-            connect(m_controller, &CallsController::changed, this, &LocationScreen::redraw);
-    }
-    if (newRecord) {
-        m_me = std::move(me);
-        m_topBar
-            = replaceWorkAppBar(this, m_topBar, m_me, m_serverConfig, m_onSettings, m_onSignOut);
-        buildGrid();
-    }
-    if (newController || newRecord)
-        redraw();
+    buildGrid();
 }
 
 void LocationScreen::buildGrid()
@@ -109,7 +87,7 @@ void LocationScreen::buildGrid()
     m_buttons.clear();
     std::vector<QWidget*> wide;
     std::vector<QWidget*> regular;
-    for (const CallType& type : m_me.callTypes) {
+    for (const CallType& type : me().callTypes) {
         auto* button = new CallButton(type, parseHex(type.color), callTypeIcon(type.icon));
         button->setState(m_openTypes.contains(type.id), m_inFlight.contains(type.id));
         connect(button, &CallButton::clicked, this,
@@ -124,13 +102,12 @@ void LocationScreen::buildGrid()
 
 void LocationScreen::redraw()
 {
-    static const std::vector<Call> none;
-    const std::vector<Call>& calls = m_controller ? m_controller->calls() : none;
-    const LocationCalls split = splitLocationCalls(calls, m_me.locationId);
+    const std::vector<Call>& calls = WorkScreen::calls();
+    const LocationCalls split = splitLocationCalls(calls, me().locationId);
     m_openTypes = split.openTypes;
-    m_entries = static_cast<int>(calls.size());
-    m_banner->setConnected(!m_controller || m_controller->connected());
-    m_panel->setCalls(split, m_me.locationId, m_busyCalls, m_clock.now());
+    m_entries = static_cast<int>(split.waitingLoads.size() + split.openCalls.size());
+    showConnection();
+    m_panel->setCalls(split, me().locationId, m_busyCalls, m_clock.now());
     m_tabBar->setCounts(m_entries, !split.waitingLoads.empty());
     for (const auto& [id, button] : m_buttons)
         button->setState(m_openTypes.contains(id), m_inFlight.contains(id));
@@ -139,10 +116,10 @@ void LocationScreen::redraw()
 
 void LocationScreen::arrange()
 {
-    const int priorities
-        = static_cast<int>(std::count_if(m_me.callTypes.begin(), m_me.callTypes.end(), isPriority));
+    const std::vector<CallType>& types = me().callTypes;
+    const int priorities = static_cast<int>(std::count_if(types.begin(), types.end(), isPriority));
     m_plan = planCallLayout(
-        static_cast<int>(m_me.callTypes.size()), m_entries, QSizeF(m_body->size()), priorities);
+        static_cast<int>(types.size()), m_entries, QSizeF(m_body->size()), priorities);
     const bool fill = m_plan.mode != CallLayoutMode::tabs;
     if (!m_grid || m_grid->columns() != m_plan.columns || m_grid->fill() != fill)
         buildGrid();
@@ -203,13 +180,6 @@ bool LocationScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LocationScreen::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        redraw();
-    QWidget::changeEvent(event);
-}
-
 QCoro::Task<> LocationScreen::_call(CallType type)
 {
     QPointer self(this);
@@ -229,33 +199,21 @@ QCoro::Task<> LocationScreen::_call(CallType type)
         if (!destination || !self)
             co_return;
     }
-    QPointer<CallsController> controller = m_controller;
+    QPointer<CallsController> controller = WorkScreen::controller();
     if (!controller)
         co_return;
-    ApiClient& api = controller->api();
-    const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
 
     // The mark stays until the list shows the new call, so that a second tap on the same type
     // cannot ask again for a call that is already open.
     m_inFlight.insert(type.id);
     redraw();
     const QString clientRequestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::exception_ptr failure;
-    try {
-        co_await sendCall(api, m_clock, type.id, clientRequestId, destination);
-        if (controller)
-            co_await controller->refreshed();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        if (failure)
-            showError(this, failure);
-        else
-            Notice::show(this, texts().callSent());
-    }
-    if (failure && isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED")) && onOperatorRequired)
-        onOperatorRequired();
+    QCoro::Task<Call> request
+        = sendCall(controller->api(), m_clock, type.id, clientRequestId, destination);
+    const bool sent = co_await settleCallRequest(
+        self.data(), controller, std::move(request), AfterFailure::keepList);
+    if (self && sent)
+        Notice::show(this, texts().callSent());
     if (self) {
         m_inFlight.remove(type.id);
         redraw();
@@ -283,10 +241,11 @@ QCoro::Task<std::optional<QString>> LocationScreen::_chooseTarget(CallType type)
 
 QCoro::Task<> LocationScreen::_cancel(QString callId)
 {
-    if (!m_controller)
+    CallsController* controller = WorkScreen::controller();
+    if (!controller)
         co_return;
     co_await request(
-        callId, m_controller->api().act(callId, QStringLiteral("cancel")), m_controller);
+        callId, controller->api().act(callId, actionName(CallAction::cancel)), controller);
 }
 
 QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
@@ -298,31 +257,20 @@ QCoro::Task<> LocationScreen::_station(QString callId, bool finish)
         if (!confirmed || !self)
             co_return;
     }
-    if (!m_controller)
+    CallsController* controller = WorkScreen::controller();
+    if (!controller)
         co_return;
-    co_await request(callId, m_controller->api().stationAction(callId, finish), m_controller);
+    co_await request(callId, controller->api().stationAction(callId, finish), controller);
 }
 
 QCoro::Task<> LocationScreen::request(
     QString callId, QCoro::Task<Call> action, CallsController* controllerInUse)
 {
     QPointer self(this);
-    QPointer controller(controllerInUse);
-    const std::function<void()> onOperatorRequired = controller->onOperatorRequired();
     m_busyCalls.insert(callId);
     redraw();
-    std::exception_ptr failure;
-    try {
-        co_await std::move(action);
-        if (controller)
-            co_await controller->refreshed();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        showError(this, failure);
-    if (failure && isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED")) && onOperatorRequired)
-        onOperatorRequired();
+    co_await settleCallRequest(
+        self.data(), controllerInUse, std::move(action), AfterFailure::keepList);
     if (self) {
         m_busyCalls.remove(callId);
         redraw();

@@ -3,11 +3,9 @@
 #include "api/models.h"
 #include "platform/clock.h"
 #include "screens/location/call_layout.h"
-#include "screens/shared/connection_banner.h"
-#include "screens/shared/operator_chip.h"
+#include "screens/shared/work_screen.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -19,24 +17,17 @@ namespace kestrolan {
 
 class CallButton;
 class CallButtonGrid;
-class CallsController;
-class ConnectionBanner;
 class LocationPanel;
 class LocationTabBar;
-class ServerConfig;
 
 // The station terminal: one tap on a call type's button raises a call, the list follows the
-// station's calls live, and loads brought here are sent back or removed. Keeps no copy of the
-// calls; it redraws whenever the calls controller changes.
-class LocationScreen : public QWidget {
+// station's calls live, and loads brought here are sent back or removed.
+class LocationScreen : public WorkScreen {
     Q_OBJECT
 public:
     LocationScreen(DeviceMe me, CallsController* controller, std::function<void()> onSettings,
         SignOutAction onSignOut, const ServerConfig& serverConfig, Clock& clock = Clock::system(),
         QWidget* parent = nullptr);
-
-    // A newer device record or calls controller; the selected tab and the calls being sent stay.
-    void setDevice(DeviceMe me, CallsController* controller);
 
     int selectedTab() const { return m_tab; }
     const QSet<QString>& inFlight() const { return m_inFlight; }
@@ -47,28 +38,20 @@ public:
     QCoro::Task<> _station(QString callId, bool finish);
 
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<bool> _confirm(CallType type, std::optional<QString> destination);
     QCoro::Task<std::optional<QString>> _chooseTarget(CallType type);
     QCoro::Task<> request(QString callId, QCoro::Task<Call> action, CallsController* controller);
+    void recordChanged() override;
     void buildGrid();
-    void redraw();
+    void redraw() override;
     void arrange();
     void selectTab(int tab);
     void pressNumber(int number);
 
-    DeviceMe m_me;
-    QPointer<CallsController> m_controller;
-    std::function<void()> m_onSettings;
-    SignOutAction m_onSignOut;
-    const ServerConfig& m_serverConfig;
     Clock& m_clock;
-
-    QWidget* m_topBar = nullptr;
-    ConnectionBanner* m_banner;
     QWidget* m_body;
     CallButtonGrid* m_grid = nullptr;
     std::map<QString, CallButton*> m_buttons;

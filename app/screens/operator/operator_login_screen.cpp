@@ -16,6 +16,7 @@
 #include "ui/language_button.h"
 #include "ui/notice.h"
 #include "ui/overlay_dialog.h"
+#include "ui/scroll_column.h"
 #include "ui/style_paint.h"
 
 #include <QApplication>
@@ -102,6 +103,27 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     m_switchMode->setObjectName(QStringLiteral("switchModeButton"));
 
+    QHBoxLayout* bar = buildBar(me, serverConfig, locale);
+    setUpHeading();
+    setUpCardEntry();
+    setUpEmployeeEntry();
+    setUpActions();
+    QWidget* page = buildPage(buildColumn());
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("signInScroll"));
+    makeScrollColumn(*scroll, page);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+
+    connectActions(std::move(onSettings));
+    setCardMode(true);
+}
+
+QHBoxLayout* OperatorLoginScreen::buildBar(
+    const DeviceMe& me, const ServerConfig& serverConfig, AppLocale* locale)
+{
     auto* barTitle = new ElidedLabel(titleOf(me), this);
     barTitle->setObjectName(QStringLiteral("signInBarTitle"));
     barTitle->setFont(pixelFont(barTitle->font(), barTitlePixels));
@@ -117,7 +139,11 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     bar->addWidget(new AboutButton(serverConfig, this));
     bar->addWidget(m_settings);
     bar->addWidget(new ExitAppButton(this));
+    return bar;
+}
 
+void OperatorLoginScreen::setUpHeading()
+{
     m_pictogram->setAlignment(Qt::AlignCenter);
     m_pictogram->setFixedHeight(pictogramSize);
     m_title->setFont(pixelFont(m_title->font(), headlinePixels));
@@ -126,7 +152,10 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
     m_hint->setContentsMargins(0, 8, 0, 0);
+}
 
+void OperatorLoginScreen::setUpCardEntry()
+{
     // A card reader types the number like a keyboard: nothing of it shows, and nothing may
     // predict or change what it types.
     m_cardNo->setAlignment(Qt::AlignCenter);
@@ -141,7 +170,10 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     auto* scanLayout = new QVBoxLayout(m_scanGroup);
     scanLayout->setContentsMargins(0, 12, 0, 0);
     scanLayout->addWidget(m_scan);
+}
 
+void OperatorLoginScreen::setUpEmployeeEntry()
+{
     m_employeeNo->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setMaxLength(pinLength);
@@ -152,13 +184,19 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     employeeLayout->setSpacing(12);
     employeeLayout->addWidget(labelled(m_employeeNoLabel, m_employeeNo, m_employeeGroup));
     employeeLayout->addWidget(labelled(m_pinLabel, m_pin, m_employeeGroup));
+}
 
+void OperatorLoginScreen::setUpActions()
+{
     const QFont signInFont = pixelFont(m_signIn->font(), signInPixels, QFont::Medium);
     m_signIn->setFont(signInFont);
     m_signIn->setProperty("variant", QStringLiteral("filled"));
     m_signIn->setMinimumHeight(2 * signInPadding + QFontMetrics(signInFont).height());
     m_switchMode->setProperty("variant", QStringLiteral("text"));
+}
 
+QWidget* OperatorLoginScreen::buildColumn()
+{
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("signInColumn"));
     column->setMaximumWidth(bodyWidth);
@@ -177,7 +215,11 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     content->addWidget(m_signIn);
     content->addSpacing(8);
     content->addWidget(m_switchMode);
+    return column;
+}
 
+QWidget* OperatorLoginScreen::buildPage(QWidget* column)
+{
     // Stretches on every side centre the column while the window has room; without room the
     // page keeps its least height and scrolls.
     auto* page = new QWidget;
@@ -190,17 +232,11 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     row->addStretch(1);
     pageLayout->addLayout(row);
     pageLayout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("signInScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
+    return page;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(scroll, 1);
-
+void OperatorLoginScreen::connectActions(std::function<void()> onSettings)
+{
     connect(m_settings, &QToolButton::clicked, this, [onSettings = std::move(onSettings)]() {
         if (onSettings)
             onSettings();
@@ -214,7 +250,6 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     connect(m_scan, &QPushButton::clicked, this,
         [this]() { detach(_scanCard(), lcUi(), "reading a card"); });
     connect(m_switchMode, &QPushButton::clicked, this, [this]() { setCardMode(!m_cardMode); });
-    setCardMode(true);
 }
 
 QCoro::Task<> OperatorLoginScreen::_submit()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the screen, top to bottom: the bar, the pictogram and title, the two ways in
+    // (a card, or an employee number and PIN), the actions; then the column that holds them,
+    // centred in its page.
+    QHBoxLayout* buildBar(const DeviceMe& me, const ServerConfig& serverConfig, AppLocale* locale);
+    void setUpHeading();
+    void setUpCardEntry();
+    void setUpEmployeeEntry();
+    void setUpActions();
+    QWidget* buildColumn();
+    QWidget* buildPage(QWidget* column);
+    void connectActions(std::function<void()> onSettings);
     QCoro::Task<> askCardReading();
     void setBusy(bool busy);
     void setCardMode(bool cardMode);

@@ -1,5 +1,7 @@
 #include "screens/pairing/choice_scroll.h"
 
+#include "ui/scroll_column.h"
+
 #include <QScrollBar>
 
 namespace kestrolan {
@@ -9,9 +11,7 @@ ChoiceScroll::ChoiceScroll(int rowHeight, int spacing, QWidget* parent)
     , m_rowHeight(rowHeight)
     , m_spacing(spacing)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeScrollColumn(*this);
     // Always there, so that the cards keep their width whether the list scrolls or not; the
     // style draws no thumb while there is nothing to scroll.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

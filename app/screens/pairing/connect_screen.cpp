@@ -81,19 +81,46 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     m_next->setObjectName(QStringLiteral("connectNext"));
     m_server->setObjectName(QStringLiteral("serverButton"));
 
+    QHBoxLayout* bar = buildBar(serverConfig, locale);
+    auto* logo = new QLabel(this);
+    logo->setAccessibleName(QStringLiteral("Kestrolan"));
+    logo->setPixmap(
+        bundledImage(QStringLiteral(":/assets/logo.png"), logoWidth, devicePixelRatioF()));
+    logo->setAlignment(Qt::AlignCenter);
+    setUpHeading();
+    setUpFields();
+    setUpActions();
+    QWidget* centred = buildPage(logo);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("connectScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(centred);
+    centred->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+
+    connectActions();
+    retranslate();
+    updateButtons();
+}
+
+QHBoxLayout* ConnectScreen::buildBar(const ServerConfig& serverConfig, AppLocale* locale)
+{
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     if (locale)
         bar->addWidget(new LanguageButton(*locale, this));
     bar->addWidget(new AboutButton(serverConfig, this));
     bar->addWidget(new ExitAppButton(this));
+    return bar;
+}
 
-    auto* logo = new QLabel(this);
-    logo->setAccessibleName(QStringLiteral("Kestrolan"));
-    logo->setPixmap(
-        bundledImage(QStringLiteral(":/assets/logo.png"), logoWidth, devicePixelRatioF()));
-    logo->setAlignment(Qt::AlignCenter);
-
+void ConnectScreen::setUpHeading()
+{
     QFont titleFont = m_title->font();
     titleFont = scaledFont(titleFont, 1.7);
     titleFont.setWeight(QFont::DemiBold);
@@ -102,7 +129,10 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     m_title->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
+}
 
+void ConnectScreen::setUpFields()
+{
     QFont codeFont = m_code->font();
     codeFont = scaledFont(codeFont, 1.8);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 4);
@@ -119,14 +149,20 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     new FieldButton(m_eye, m_password);
     m_password->setMinimumHeight(48);
     setObscured(true);
+}
 
+void ConnectScreen::setUpActions()
+{
     m_next->setMinimumHeight(48);
     m_next->setDefault(true);
     m_server->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_server->setAutoRaise(true);
     m_server->setIcon(materialIcon(QStringLiteral("dns"), palette().color(QPalette::Highlight)));
     m_server->setMinimumHeight(48);
+}
 
+QWidget* ConnectScreen::buildPage(QLabel* logo)
+{
     auto* column = new QWidget;
     column->setMaximumWidth(columnWidth);
     auto* content = new QVBoxLayout(column);
@@ -149,18 +185,11 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     // The column keeps its own height and stands in the middle; a tall window must not pull
     // its labels away from their fields.
     centring->addWidget(column, 0, Qt::AlignVCenter);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("connectScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setAlignment(Qt::AlignCenter);
-    scroll->setWidget(centred);
-    centred->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return centred;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(scroll, 1);
-
+void ConnectScreen::connectActions()
+{
     connect(m_code, &QLineEdit::textChanged, this, &ConnectScreen::updateButtons);
     connect(m_password, &QLineEdit::textChanged, this, &ConnectScreen::updateButtons);
     connect(m_code, &QLineEdit::returnPressed, m_password,
@@ -169,8 +198,6 @@ ConnectScreen::ConnectScreen(ApiClient& api, std::function<QCoro::Task<>(QString
     connect(m_next, &QPushButton::clicked, this, [this]() { _next(); });
     connect(m_server, &QToolButton::clicked, this, [this]() { _changeServer(); });
     connect(m_eye, &QAction::triggered, this, [this]() { setObscured(!m_obscured); });
-    retranslate();
-    updateButtons();
 }
 
 QString ConnectScreen::platformName()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -43,6 +44,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the screen: the bar, the title and hint, the two fields, the actions, and
+    // the page that centres them under the logo.
+    QHBoxLayout* buildBar(const ServerConfig& serverConfig, AppLocale* locale);
+    void setUpHeading();
+    void setUpFields();
+    void setUpActions();
+    QWidget* buildPage(QLabel* logo);
+    void connectActions();
     static QCoro::Task<> pair(
         QPointer<ConnectScreen> screen, Assignment assignment, QString code, QString name);
     void updateServerLabel();

@@ -34,11 +34,40 @@ constexpr int boardIconSize = 120;
 constexpr int cardSpacing = 8;
 constexpr int scrollBarGap = 4;
 
+// What the setup offers for each kind of device, in the order of the segments.
+struct SetupKind {
+    DeviceKind kind;
+    const char* segmentName;
+    const char* icon;
+    QString (AppLocalizations::*label)() const;
+    QString (AppLocalizations::*hint)() const;
+    // What the device is assigned to; none for a board, which shows the whole facility.
+    const std::vector<SetupChoice> SetupOptions::*choices;
+};
+
+const SetupKind setupKinds[] {
+    { DeviceKind::location, "roleLocation", "place", &AppLocalizations::roleLocation,
+        &AppLocalizations::roleLocationHint, &SetupOptions::locations },
+    { DeviceKind::forklift, "roleForklift", "forklift", &AppLocalizations::roleForklift,
+        &AppLocalizations::roleForkliftHint, &SetupOptions::forklifts },
+    { DeviceKind::board, "roleBoard", "tv", &AppLocalizations::roleBoard,
+        &AppLocalizations::roleBoardHint, nullptr },
+};
+
+const SetupKind& setupKind(DeviceKind kind)
+{
+    for (const SetupKind& entry : setupKinds)
+        if (entry.kind == kind)
+            return entry;
+    return setupKinds[0];
+}
+
+// A station's card shows a box, any other place a pin, a forklift the truck.
 QString choiceIcon(DeviceKind kind, const SetupChoice& choice)
 {
-    if (kind == DeviceKind::forklift)
-        return QStringLiteral("forklift");
-    return choice.isStation ? QStringLiteral("inventory_2") : QStringLiteral("place");
+    if (kind == DeviceKind::location && choice.isStation)
+        return QStringLiteral("inventory_2");
+    return QString::fromLatin1(setupKind(kind).icon);
 }
 
 DeviceKind initialKind(const SetupOptions& options)
@@ -90,6 +119,29 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_main->setObjectName(QStringLiteral("setupSave"));
 
     const QColor ink = palette().color(QPalette::WindowText);
+    QHBoxLayout* bar = buildBar(ink);
+    setUpHeading();
+    setUpRoles();
+    const int gutter = setUpChoiceArea(ink);
+    m_name->setText(name);
+    m_name->setMaxLength(nameLimit);
+    QWidget* column = buildColumn(gutter, buildButtons());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    layout->addLayout(centring, 1);
+
+    connectActions();
+    retranslate();
+    rebuild();
+}
+
+QHBoxLayout* SetupScreen::buildBar(const QColor& ink)
+{
     auto* bar = new QHBoxLayout;
     m_back->setIcon(materialIcon(QStringLiteral("arrow_back"), ink));
     m_back->setArrowType(m_back->icon().isNull() ? Qt::LeftArrow : Qt::NoArrow);
@@ -101,7 +153,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_barTitle->setFont(barFont);
     bar->addWidget(m_back);
     bar->addWidget(m_barTitle, 1);
+    return bar;
+}
 
+void SetupScreen::setUpHeading()
+{
     followScheme(m_project, QPalette::WindowText, &ColorScheme::primary);
     m_project->setTextFormat(Qt::PlainText);
     m_project->setText(m_options.projectName);
@@ -111,17 +167,20 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
     m_title->setVisible(_editing());
+}
 
+void SetupScreen::setUpRoles()
+{
     m_roles->setObjectName(QStringLiteral("setupRoles"));
-    m_roles->addSegment(int(DeviceKind::location), QStringLiteral("place"))
-        ->setObjectName(QStringLiteral("roleLocation"));
-    m_roles->addSegment(int(DeviceKind::forklift), QStringLiteral("forklift"))
-        ->setObjectName(QStringLiteral("roleForklift"));
-    m_roles->addSegment(int(DeviceKind::board), QStringLiteral("tv"))
-        ->setObjectName(QStringLiteral("roleBoard"));
+    for (const SetupKind& entry : setupKinds)
+        m_roles->addSegment(int(entry.kind), QString::fromLatin1(entry.icon))
+            ->setObjectName(QString::fromLatin1(entry.segmentName));
     m_roles->setChecked(int(m_kind));
     m_roleHint->setWordWrap(true);
+}
 
+int SetupScreen::setUpChoiceArea(const QColor& ink)
+{
     m_search->addAction(materialIcon(QStringLiteral("search"), ink), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
 
@@ -145,10 +204,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     m_choiceArea->addWidget(m_boardIcon);
     m_choiceArea->addWidget(m_noChoices);
     m_choiceArea->addWidget(scroll);
+    return gutter;
+}
 
-    m_name->setText(name);
-    m_name->setMaxLength(nameLimit);
-
+QHBoxLayout* SetupScreen::buildButtons()
+{
     m_disconnect->setProperty("variant", QStringLiteral("outlined"));
     m_disconnect->setProperty("tone", QStringLiteral("error"));
     m_disconnect->setIcon(materialIcon(QStringLiteral("link_off"), &ColorScheme::error));
@@ -160,7 +220,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     buttons->setSpacing(12);
     buttons->addWidget(m_disconnect);
     buttons->addWidget(m_main, 1);
+    return buttons;
+}
 
+QWidget* SetupScreen::buildColumn(int gutter, QHBoxLayout* buttons)
+{
     auto* column = new QWidget(this);
     column->setMaximumWidth(columnWidth + 2 * gutter);
     auto* content = new QGridLayout(column);
@@ -178,15 +242,11 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     content->addWidget(m_nameLabel, row++, 1);
     content->addWidget(m_name, row++, 1);
     content->addLayout(buttons, row, 1);
+    return column;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    auto* centring = new QHBoxLayout;
-    centring->addStretch(1);
-    centring->addWidget(column, 100);
-    centring->addStretch(1);
-    layout->addLayout(centring, 1);
-
+void SetupScreen::connectActions()
+{
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
         m_roles, &SegmentedButton::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
@@ -197,22 +257,13 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
         if (m_onDisconnect && !m_busy)
             m_onDisconnect();
     });
-    retranslate();
-    rebuild();
 }
 
 const std::vector<SetupChoice>& SetupScreen::_choices() const
 {
     static const std::vector<SetupChoice> none;
-    switch (m_kind) {
-    case DeviceKind::location:
-        return m_options.locations;
-    case DeviceKind::forklift:
-        return m_options.forklifts;
-    case DeviceKind::board:
-        break;
-    }
-    return none;
+    const auto choices = setupKind(m_kind).choices;
+    return choices ? m_options.*choices : none;
 }
 
 bool SetupScreen::selectionValid() const
@@ -332,20 +383,9 @@ void SetupScreen::retranslate()
     const AppLocalizations& t = texts();
     m_barTitle->setText(_editing() ? t.settings() : t.setupTitle());
     m_title->setText(t.setupTitle());
-    m_roles->segment(int(DeviceKind::location))->setText(t.roleLocation());
-    m_roles->segment(int(DeviceKind::forklift))->setText(t.roleForklift());
-    m_roles->segment(int(DeviceKind::board))->setText(t.roleBoard());
-    switch (m_kind) {
-    case DeviceKind::location:
-        m_roleHint->setText(t.roleLocationHint());
-        break;
-    case DeviceKind::forklift:
-        m_roleHint->setText(t.roleForkliftHint());
-        break;
-    case DeviceKind::board:
-        m_roleHint->setText(t.roleBoardHint());
-        break;
-    }
+    for (const SetupKind& entry : setupKinds)
+        m_roles->segment(int(entry.kind))->setText((t.*entry.label)());
+    m_roleHint->setText((t.*setupKind(m_kind).hint)());
     m_search->setPlaceholderText(t.search());
     m_noChoices->setText(t.noChoices());
     m_nameLabel->setText(t.deviceName());

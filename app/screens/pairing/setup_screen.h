@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QColor;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,15 @@ private:
     bool _editing() const { return bool(m_onDisconnect); }
     bool _board() const { return m_kind == DeviceKind::board; }
     const std::vector<SetupChoice>& _choices() const;
+    // The parts of the screen, top to bottom: the bar, the facility and title, the kinds, the
+    // choices of the kind (with the gutter their scroll bar needs), the name and the actions.
+    QHBoxLayout* buildBar(const QColor& ink);
+    void setUpHeading();
+    void setUpRoles();
+    int setUpChoiceArea(const QColor& ink);
+    QHBoxLayout* buildButtons();
+    QWidget* buildColumn(int gutter, QHBoxLayout* buttons);
+    void connectActions();
     bool selectionValid() const;
     void chooseKind(DeviceKind kind);
     void rebuild();

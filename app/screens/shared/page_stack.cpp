@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kestrolan {
 
@@ -100,6 +103,20 @@ QToolButton* pageBackButton(QWidget* page, const QString& objectName)
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, back, &QToolButton::click);
     return back;
+}
+
+void layOutPage(QWidget& page, QToolButton* back, QLabel* title, QWidget* body)
+{
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 8, 16, 8);
+    bar->setSpacing(8);
+    bar->addWidget(back);
+    bar->addWidget(title, 1);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(body, 1);
 }
 
 void retranslateBackButton(QToolButton& back)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -66,5 +67,7 @@ template <class Page> void pushPage(QWidget* from, Page* page)
 // presses it.
 QToolButton* pageBackButton(QWidget* page, const QString& objectName);
 void retranslateBackButton(QToolButton& back);
+// Lays a pushed page out: a bar with `back` and `title` over `body`, which takes the rest.
+void layOutPage(QWidget& page, QToolButton* back, QLabel* title, QWidget* body);
 
 } // namespace kestrolan

@@ -365,6 +365,46 @@ private Q_SLOTS:
         QCOMPARE(widget("boardCall_2"), second.data());
     }
 
+    // The server may list a call twice: its row stands once, where it was first listed, and the
+    // list looks as if it were listed once.
+    void aCallListedTwiceIsShownOnce_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("twice in a row") << QStringList { "1", "1", "2" };
+        QTest::newRow("apart") << QStringList { "1", "2", "1" };
+    }
+
+    void aCallListedTwiceIsShownOnce()
+    {
+        QFETCH(QStringList, listed);
+        const auto calls = [this](const QStringList& ids) {
+            std::vector<Call> list;
+            for (const QString& id : ids) {
+                Call next
+                    = call(id, CallStatus::pending, ago(id == QLatin1String("1") ? 5min : 2min));
+                if (std::any_of(
+                        list.begin(), list.end(), [&](const Call& c) { return c.id == id; }))
+                    next.locationName = QStringLiteral("Listed again");
+                list.push_back(next);
+            }
+            return list;
+        };
+        make(snapshot(calls({ "1", "2" })));
+        QTRY_VERIFY(widget("boardCall_2")->y() > widget("boardCall_1")->y());
+        const QRect first = widget("boardCall_1")->geometry();
+        const QRect second = widget("boardCall_2")->geometry();
+
+        m_api->boardData.calls = calls(listed);
+        Q_EMIT m_channel->changes(QStringLiteral("call.updated"));
+        QTRY_COMPARE(m_api->count("board"), 2);
+        QCOMPARE(m_screen->findChildren<QWidget*>(QStringLiteral("boardCall_1")).size(), 1);
+        QTRY_VERIFY(labelIn(widget("boardCall_1"), "boardCallTitle")
+                        ->text()
+                        .startsWith(QStringLiteral("Press 1")));
+        QTRY_COMPARE(widget("boardCall_1")->geometry(), first);
+        QTRY_COMPARE(widget("boardCall_2")->geometry(), second);
+    }
+
     void anEmptySnapshotSaysAllIsDone()
     {
         make(snapshot());

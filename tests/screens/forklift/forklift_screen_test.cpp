@@ -209,6 +209,38 @@ private Q_SLOTS:
         QTRY_COMPARE(m_api->actions, QStringList { "1:accept" });
     }
 
+    // The server may list a call twice: its card stands once, where the call was first listed,
+    // and the list looks as if the call were listed once.
+    void aCallListedTwiceIsShownOnce_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("twice in a row") << QStringList { "1", "1", "2" };
+        QTest::newRow("apart") << QStringList { "1", "2", "1" };
+    }
+
+    void aCallListedTwiceIsShownOnce()
+    {
+        QFETCH(QStringList, listed);
+        make({ call("1"), call("2") });
+        QTRY_VERIFY(card("2")->y() > card("1")->y());
+        const QRect first = card("1")->geometry();
+        const QRect second = card("2")->geometry();
+
+        std::vector<Call> calls;
+        for (const QString& id : listed) {
+            Call next = call(id);
+            if (std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.id == id; }))
+                next.locationName = QStringLiteral("Listed again");
+            calls.push_back(next);
+        }
+        m_api->active = calls;
+        QCoro::waitFor(m_controller->refresh());
+        QCOMPARE(m_screen->findChildren<QWidget*>(QStringLiteral("incomingCall_1")).size(), 1);
+        QCOMPARE(textIn(card("1"), "incomingLocation"), QStringLiteral("Press 1"));
+        QTRY_COMPARE(card("1")->geometry(), first);
+        QTRY_COMPARE(card("2")->geometry(), second);
+    }
+
 private:
     void make(std::vector<Call> calls)
     {

@@ -334,6 +334,44 @@ private Q_SLOTS:
             QVERIFY2(!painted.widgets.contains(QLatin1String(name)), qPrintable(painted.names()));
     }
 
+    // The server may list a call twice: it stands once, where it was first listed, and the list
+    // looks as if it were listed once.
+    void aCallListedTwiceIsShownOnce_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("once");
+        QTest::newRow("an open call") << QStringList { "1", "2", "1" } << QStringList { "1", "2" };
+        QTest::newRow("a waiting load")
+            << QStringList { "w", "1", "w" } << QStringList { "w", "1" };
+        QTest::newRow("a load listed waiting, then open")
+            << QStringList { "w", "1", "w open" } << QStringList { "w", "1" };
+    }
+
+    void aCallListedTwiceIsShownOnce()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, once);
+        const auto calls = [](const QStringList& ids) {
+            std::vector<Call> list;
+            for (const QString& id : ids) {
+                if (id == QLatin1String("w"))
+                    list.push_back(call("w", "a", "elsewhere", QStringLiteral("waiting"), here));
+                else if (id == QLatin1String("w open"))
+                    list.push_back(call("w", "a", "elsewhere"));
+                else
+                    list.push_back(call(id, id == QLatin1String("1") ? "a" : "b", here));
+            }
+            return list;
+        };
+        make({ type("a"), type("b") }, calls(once));
+        QTRY_VERIFY(!rowPlaces().isEmpty());
+        const QMap<QString, QRect> places = rowPlaces();
+
+        m_api->active = calls(listed);
+        QCoro::waitFor(m_controller->refresh());
+        QTRY_COMPARE(rowPlaces(), places);
+    }
+
     void stationActions()
     {
         make({ type("a") },
@@ -549,6 +587,20 @@ private:
         for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();
         return texts.join(QLatin1Char('\n'));
+    }
+
+    // Where each row of the list stands, by its name.
+    QMap<QString, QRect> rowPlaces() const
+    {
+        QMap<QString, QRect> places;
+        for (QWidget* row : m_screen->findChildren<QWidget*>()) {
+            const QString name = row->objectName();
+            if ((name.startsWith(QStringLiteral("openCall_"))
+                    || name.startsWith(QStringLiteral("waitingLoad_")))
+                && row->isVisible())
+                places.insert(name, row->geometry());
+        }
+        return places;
     }
 
     QString noticeText() const

@@ -1,3 +1,4 @@
+#include "calls/call_rules.h"
 #include "screens/location/location_calls.h"
 
 #include <QLocale>
@@ -151,6 +152,25 @@ private Q_SLOTS:
         QFETCH(Call, call);
         QFETCH(QString, line);
         QCOMPARE(openCallStatus(call, here, 7), line);
+    }
+
+    // The server knows each action by its own word in the request's path.
+    void actionsGoOutAsTheServersWords_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("accept") << int(CallAction::accept) << "accept";
+        QTest::newRow("arrive") << int(CallAction::arrive) << "arrive";
+        QTest::newRow("complete") << int(CallAction::complete) << "complete";
+        QTest::newRow("release") << int(CallAction::release) << "release";
+        QTest::newRow("cancel") << int(CallAction::cancel) << "cancel";
+    }
+
+    void actionsGoOutAsTheServersWords()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, word);
+        QCOMPARE(actionName(CallAction(action)), word);
     }
 
     void minutes_data()
