@@ -257,7 +257,7 @@ control_post calls '{"locationId": "loc-press-line-2", "callTypeId": "ct-empty-p
 sleep 4
 shot forklift
 ! grep -q "Sounds cannot be played\|offer chime" "$log"
-row $? "the forklift sounds its chime for an offered call through the sound plugin"
+row $? "the forklift leaves no sound failure after a new call in the plant"
 close_window
 ended 30 || true
 unpair
