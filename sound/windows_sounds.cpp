@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QUrl>
 
+#include <memory>
+#include <utility>
+
 // mmsystem.h needs the types of windows.h before it.
 // clang-format off
 #include <windows.h>
