@@ -5,6 +5,7 @@
 #include "window_rect.h"
 
 #include <QCoreApplication>
+#include <QRectF>
 #include <QWidget>
 
 namespace kestrolan {
@@ -32,6 +33,16 @@ NativeWindow::NativeWindow(QWidget& window)
     const win32::WindowRect rect = win32::initialWindowRect();
     SetWindowPos(
         m_handle, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Qt keeps the widget's own geometry and gives it to the window when it is shown: it takes
+    // the place just given, in its logical pixels, so that the first place holds.
+    RECT client {};
+    POINT origin {};
+    if (GetClientRect(m_handle, &client) && ClientToScreen(m_handle, &origin)) {
+        const qreal ratio = window.devicePixelRatioF();
+        window.setGeometry(
+            QRectF(origin.x / ratio, origin.y / ratio, client.right / ratio, client.bottom / ratio)
+                .toRect());
+    }
     setIcon(m_handle, ICON_BIG, SM_CXICON, SM_CYICON);
     setIcon(m_handle, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
     win32::SingleInstance::markWindow(m_handle);

@@ -2,10 +2,12 @@
 // Windows here. Prints one line a failed check and "N passed, N failed" at the end.
 #include "com_apartment.h"
 #include "command_line.h"
+#include "console.h"
 #include "single_instance.h"
 #include "title_bar_theme.h"
 #include "window_rect.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -172,6 +174,90 @@ void testTitleBarTheme()
     for (const MessageRow& row : messages)
         check(changesTitleBarTheme(row.message, reinterpret_cast<LPARAM>(row.area)) == row.expected,
             std::string("theme change message, ") + row.name);
+}
+
+// Starts this program again with `argument`, without a console of its own (as a window program
+// starts), its standard output going to `output` (nothing: no handle), and gives its exit code.
+DWORD runDetached(const wchar_t* argument, HANDLE output = nullptr)
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(path) + L"\" " + argument;
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    if (output) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(path, line.data(), nullptr, nullptr, output != nullptr, DETACHED_PROCESS,
+            nullptr, nullptr, &startup, &process))
+        return DWORD(-1);
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = DWORD(-1);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+bool writesToConsole(FILE* stream)
+{
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    DWORD mode = 0;
+    return handle != -1 && handle != -2 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode);
+}
+
+// The child's side, after attachConsole: 1 when it is attached to a console, plus 2 when its
+// output reaches that console. It writes "redirected" to its output either way.
+int consoleChild()
+{
+    kestrolan::win32::attachConsole();
+    std::fputs("redirected", stdout);
+    std::fflush(stdout);
+    return (GetConsoleWindow() ? 1 : 0) + (writesToConsole(stdout) ? 2 : 0);
+}
+
+// A child started by a parent without a console: the grandchild's code, plus 10 when this one
+// has no console either.
+int consoleParentless()
+{
+    return int(runDetached(L"--console-child")) + (GetConsoleWindow() ? 0 : 10);
+}
+
+void testConsole()
+{
+    // Started from a shell, this program may have no console window of its own to hand down.
+    if (!GetConsoleWindow()) {
+        FreeConsole();
+        AllocConsole();
+    }
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring file = std::wstring(folder) + L"kestrolan-console-test.txt";
+    SECURITY_ATTRIBUTES inherited { sizeof inherited, nullptr, TRUE };
+    HANDLE output = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD fromConsole = runDetached(L"--console-child");
+    const DWORD redirected = runDetached(L"--console-child", output);
+    const DWORD parentless = runDetached(L"--console-parentless");
+    CloseHandle(output);
+    check(fromConsole & 1,
+        "console: started from a console, the program attaches to it ("
+            + std::to_string(fromConsole) + ")");
+    check(!(redirected & 2),
+        "console: redirected, the output stays on the file (" + std::to_string(redirected) + ")");
+    check(parentless == 10,
+        "console: started without a console, the program has none (" + std::to_string(parentless)
+            + ")");
+    char text[32] {};
+    HANDLE written = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD read = 0;
+    ReadFile(written, text, sizeof text - 1, &read, nullptr);
+    CloseHandle(written);
+    DeleteFileW(file.c_str());
+    check(std::string(text, read) == "redirected", "console: the redirected output is in the file");
 }
 
 void testComApartment()
@@ -374,10 +460,15 @@ int wmain(int argc, wchar_t** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     if (argc > 1 && std::wstring(argv[1]) == L"--second-copy")
         return secondCopy();
+    if (argc > 1 && std::wstring(argv[1]) == L"--console-child")
+        return consoleChild();
+    if (argc > 1 && std::wstring(argv[1]) == L"--console-parentless")
+        return consoleParentless();
     testArguments();
     testWindowRect();
     testTitleBarTheme();
     testComApartment();
+    testConsole();
     testSingleInstance();
     testResources();
     std::printf("%d passed, %d failed\n", passed, failed);
