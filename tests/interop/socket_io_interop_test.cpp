@@ -1,5 +1,6 @@
 #include "net/socket_io_client.h"
 #include "platform/clock.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -189,5 +190,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::SocketIoInteropTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::SocketIoInteropTest)
 #include "socket_io_interop_test.moc"

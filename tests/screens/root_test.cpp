@@ -14,6 +14,7 @@
 #include "support/fake_api.h"
 #include "support/scripted_http_server.h"
 #include "support/socket_io_test_server.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QLabel>
@@ -646,5 +647,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RootTest)
+KESTROLAN_TEST_MAIN(RootTest)
 #include "root_test.moc"

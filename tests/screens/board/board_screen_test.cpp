@@ -6,6 +6,7 @@
 #include "screens/board/new_call_banner.h"
 #include "screens/board/sound_player.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -613,5 +614,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::BoardScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::BoardScreenTest)
 #include "board_screen_test.moc"

@@ -2,6 +2,7 @@
 #include "screens/board/plan_scene.h"
 #include "screens/board/plan_view.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -308,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PlanViewTest)
+KESTROLAN_TEST_MAIN(PlanViewTest)
 #include "plan_view_test.moc"

@@ -6,6 +6,7 @@
 #include "screens/forklift/forklift_screen.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -284,5 +285,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::ForkliftScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::ForkliftScreenTest)
 #include "forklift_screen_test.moc"

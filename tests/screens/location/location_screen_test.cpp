@@ -10,6 +10,7 @@
 #include "screens/pairing/device_settings.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -577,5 +578,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::LocationScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::LocationScreenTest)
 #include "location_screen_test.moc"

@@ -8,6 +8,7 @@
 #include "server/server_config.h"
 #include "support/fake_api.h"
 #include "support/fake_tag_reader.h"
+#include "test_runner.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCoreApplication>
@@ -424,5 +425,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OperatorLoginScreenTest)
+KESTROLAN_TEST_MAIN(OperatorLoginScreenTest)
 #include "operator_login_screen_test.moc"

@@ -4,6 +4,7 @@
 #include "board/board_controller.h"
 #include "platform/clock.h"
 #include "platform/wake.h"
+#include "test_runner.h"
 
 #include <QPointer>
 #include <QTest>
@@ -384,5 +385,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::BoardControllerTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::BoardControllerTest)
 #include "board_controller_test.moc"

@@ -1,5 +1,6 @@
 #include "api/errors.h"
 #include "board/board_data.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -210,5 +211,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BoardDataTest)
+KESTROLAN_TEST_GUILESS_MAIN(BoardDataTest)
 #include "board_data_test.moc"

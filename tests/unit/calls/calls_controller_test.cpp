@@ -4,6 +4,7 @@
 #include "calls/calls_controller.h"
 #include "platform/clock.h"
 #include "platform/wake.h"
+#include "test_runner.h"
 
 #include <QCoroSignal>
 #include <QTest>
@@ -358,5 +359,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::CallsControllerTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::CallsControllerTest)
 #include "calls_controller_test.moc"

@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "test_runner.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -287,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(L10nCatalogueTest)
+KESTROLAN_TEST_MAIN(L10nCatalogueTest)
 #include "l10n_catalogue_test.moc"

@@ -1,4 +1,5 @@
 #include "screens/location/location_calls.h"
+#include "test_runner.h"
 
 #include <QLocale>
 #include <QTest>
@@ -177,5 +178,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::LocationCallsTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::LocationCallsTest)
 #include "location_calls_test.moc"

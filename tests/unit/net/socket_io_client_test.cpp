@@ -2,6 +2,7 @@
 #include "net/socket_io_packet.h"
 #include "platform/clock.h"
 #include "support/socket_io_test_server.h"
+#include "test_runner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -437,5 +438,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::SocketIoClientTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::SocketIoClientTest)
 #include "socket_io_client_test.moc"

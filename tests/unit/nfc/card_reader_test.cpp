@@ -3,6 +3,7 @@
 #include "nfc/tag_reader.h"
 #include "support/await.h"
 #include "support/fake_tag_reader.h"
+#include "test_runner.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -108,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CardReaderTest)
+KESTROLAN_TEST_GUILESS_MAIN(CardReaderTest)
 #include "card_reader_test.moc"
