@@ -8,6 +8,7 @@
 #include "server/server_config.h"
 #include "support/fake_api.h"
 #include "support/fake_tag_reader.h"
+#include "support/records.h"
 #include "test_runner.h"
 #include "ui/overlay_dialog.h"
 
@@ -31,12 +32,9 @@ const QString cardNumber = QStringLiteral("0067305985");
 
 DeviceMe forklift()
 {
-    DeviceMe me;
-    me.kind = DeviceKind::forklift;
-    me.name = QStringLiteral("Tablet 3");
-    me.forkliftName = QStringLiteral("FL-03 Reach truck");
-    me.operatorRequired = true;
-    return me;
+    return test::deviceOf(DeviceKind::forklift, QStringLiteral("Tablet 3"))
+        .with(&DeviceMe::forkliftName, QStringLiteral("FL-03 Reach truck"))
+        .with(&DeviceMe::operatorRequired, true);
 }
 
 // The sign-in screen in a window, as the root navigator shows it.

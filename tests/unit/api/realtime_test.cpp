@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 
-using testing::ScriptedSocketIoServer;
+using test::ScriptedSocketIoServer;
 
 class RealtimeTest : public QObject {
     Q_OBJECT
