@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+Q_DECLARE_METATYPE(kestrolan::CardReadProblem)
+
 using namespace kestrolan;
 using kestrolan::test::await;
 using kestrolan::test::FakeTagReader;
@@ -96,10 +98,27 @@ private Q_SLOTS:
         QCOMPARE(closed, closes);
     }
 
+    void textForm_data()
+    {
+        QTest::addColumn<CardReadProblem>("problem");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unsupported")
+            << CardReadProblem::unsupported << QStringLiteral("CardReadProblem.unsupported");
+        QTest::newRow("cancelled")
+            << CardReadProblem::cancelled << QStringLiteral("CardReadProblem.cancelled");
+        QTest::newRow("failed") << CardReadProblem::failed
+                                << QStringLiteral("CardReadProblem.failed");
+    }
     void textForm()
     {
-        QCOMPARE(QString::fromUtf8(CardReadException(CardReadProblem::cancelled).what()),
-            QStringLiteral("CardReadException(CardReadProblem.cancelled)"));
+        QFETCH(CardReadProblem, problem);
+        QFETCH(QString, text);
+        QCOMPARE(toString(problem), text);
+        const CardReadException exception(problem);
+        QCOMPARE(exception.problem, problem);
+        const QString form = QStringLiteral("CardReadException(") + text + QLatin1Char(')');
+        QCOMPARE(exception.text(), form);
+        QCOMPARE(QString::fromUtf8(exception.what()), form);
     }
 
     void desktopReaderIsNeverAvailable()
