@@ -19,7 +19,7 @@ struct SocketIoClientLog {
     QStringList log;
 
     // A new client in place of the one before; the log goes on.
-    SocketIoClient& make(const QUrl& base, const QString& token, Clock& clock, Random& random)
+    SocketIoClient& make(const QUrl& base, const QString& token, Clock& clock, RandomSource& random)
     {
         client = std::make_unique<SocketIoClient>(base, token, clock, random);
         SocketIoClient* made = client.get();
@@ -32,8 +32,8 @@ struct SocketIoClientLog {
     }
 
     // Makes a client and opens it: true when "connected" is all it announced within the time.
-    bool connect(
-        const QUrl& base, const QString& token, Clock& clock, Random& random, int timeoutMs = 5000)
+    bool connect(const QUrl& base, const QString& token, Clock& clock, RandomSource& random,
+        int timeoutMs = 5000)
     {
         make(base, token, clock, random).open();
         return QTest::qWaitFor(
