@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(toString(problem), text);
         const CardReadException exception(problem);
-        QCOMPARE(exception.problem, problem);
+        QVERIFY(exception.problem == problem);
         const QString form = QStringLiteral("CardReadException(") + text + QLatin1Char(')');
         QCOMPARE(exception.text(), form);
         QCOMPARE(QString::fromUtf8(exception.what()), form);
