@@ -67,7 +67,7 @@ struct Rig {
         events = 0;
     }
 
-    testing::ScriptedSocketIoServer server;
+    test::ScriptedSocketIoServer server;
     TimedApi api;
     Realtime* channel = nullptr;
     std::unique_ptr<CallsController> controller;

@@ -1,4 +1,5 @@
 #include "support/sim_fixture.h"
+#include "test_runner.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -182,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SimControlTest)
+KESTROLAN_TEST_GUILESS_MAIN(SimControlTest)
 #include "sim_control_test.moc"

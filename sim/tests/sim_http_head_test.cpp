@@ -1,4 +1,5 @@
 #include "core/http_message.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -59,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SimHttpHeadTest)
+KESTROLAN_TEST_GUILESS_MAIN(SimHttpHeadTest)
 #include "sim_http_head_test.moc"

@@ -1,4 +1,5 @@
 #include "support/sim_fixture.h"
+#include "test_runner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -269,5 +270,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SimRealtimeTest)
+KESTROLAN_TEST_GUILESS_MAIN(SimRealtimeTest)
 #include "sim_realtime_test.moc"

@@ -1,5 +1,6 @@
 #include "core/demo_driver.h"
 #include "support/sim_fixture.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -610,5 +611,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SimRulesTest)
+KESTROLAN_TEST_GUILESS_MAIN(SimRulesTest)
 #include "sim_rules_test.moc"

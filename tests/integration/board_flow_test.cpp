@@ -4,6 +4,7 @@
 #include "screens/board/new_call_banner.h"
 #include "screens/board/plan_view.h"
 #include "support/await.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QTest>
@@ -100,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BoardFlowTest)
+KESTROLAN_TEST_MAIN(BoardFlowTest)
 #include "board_flow_test.moc"

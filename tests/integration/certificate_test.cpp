@@ -4,6 +4,7 @@
 #include "integration/support/simulator.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "test_runner.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -70,5 +71,5 @@ private:
     std::unique_ptr<Simulator> m_sim;
 };
 
-QTEST_MAIN(CertificateTest)
+KESTROLAN_TEST_MAIN(CertificateTest)
 #include "certificate_test.moc"

@@ -1,4 +1,5 @@
 #include "integration/support/fault_rig.h"
+#include "test_runner.h"
 
 #include <QLocale>
 #include <QTest>
@@ -371,5 +372,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FaultMatrixTest)
+KESTROLAN_TEST_MAIN(FaultMatrixTest)
 #include "fault_matrix_test.moc"

@@ -2,6 +2,7 @@
 #include "integration/support/client_device.h"
 #include "integration/support/simulator.h"
 #include "l10n/app_localizations.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ForkliftFlowTest)
+KESTROLAN_TEST_MAIN(ForkliftFlowTest)
 #include "forklift_flow_test.moc"

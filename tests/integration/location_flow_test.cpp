@@ -6,6 +6,7 @@
 #include "screens/location/location_screen.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "test_runner.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -231,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LocationFlowTest)
+KESTROLAN_TEST_MAIN(LocationFlowTest)
 #include "location_flow_test.moc"

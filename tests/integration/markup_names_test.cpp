@@ -1,5 +1,6 @@
 #include "integration/support/client_device.h"
 #include "integration/support/simulator.h"
+#include "test_runner.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MarkupNamesTest)
+KESTROLAN_TEST_MAIN(MarkupNamesTest)
 #include "markup_names_test.moc"

@@ -14,6 +14,7 @@
 #include "screens/pairing/device_settings.h"
 #include "server/server_config.h"
 #include "support/await.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PairingFlowTest)
+KESTROLAN_TEST_MAIN(PairingFlowTest)
 #include "pairing_flow_test.moc"

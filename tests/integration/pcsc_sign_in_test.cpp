@@ -2,6 +2,7 @@
 #include "integration/support/client_device.h"
 #include "integration/support/pcsc_stack.h"
 #include "integration/support/simulator.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -193,5 +194,5 @@ private:
     std::unique_ptr<PcscStack> m_stack;
 };
 
-QTEST_MAIN(PcscSignInTest)
+KESTROLAN_TEST_MAIN(PcscSignInTest)
 #include "pcsc_sign_in_test.moc"

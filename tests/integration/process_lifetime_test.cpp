@@ -1,4 +1,5 @@
 #include "integration/support/client_process.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QProcess>
@@ -126,5 +127,5 @@ private:
     QString m_displayName;
 };
 
-QTEST_GUILESS_MAIN(ProcessLifetimeTest)
+KESTROLAN_TEST_GUILESS_MAIN(ProcessLifetimeTest)
 #include "process_lifetime_test.moc"

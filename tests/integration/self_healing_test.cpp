@@ -1,6 +1,7 @@
 #include "calls/calls_controller.h"
 #include "integration/support/client_device.h"
 #include "integration/support/simulator.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -57,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SelfHealingTest)
+KESTROLAN_TEST_MAIN(SelfHealingTest)
 #include "self_healing_test.moc"

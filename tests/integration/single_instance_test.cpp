@@ -1,4 +1,5 @@
 #include "integration/support/client_process.h"
+#include "test_runner.h"
 
 #include <QFile>
 #include <QTest>
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+KESTROLAN_TEST_GUILESS_MAIN(SingleInstanceTest)
 #include "single_instance_test.moc"

@@ -1,5 +1,7 @@
 #include "net/socket_io_client.h"
 #include "platform/clock.h"
+#include "support/socket_io_client_log.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,11 +86,11 @@ private Q_SLOTS:
         m_server = std::make_unique<NodeServer>(m_port);
         QVERIFY(m_server->start());
         m_clock = std::make_unique<ManualClock>();
-        m_log.clear();
+        m_socket.log.clear();
     }
     void cleanup()
     {
-        m_client.reset();
+        m_socket.client.reset();
         m_server.reset();
     }
 
@@ -108,15 +110,15 @@ private Q_SLOTS:
         QVERIFY(m_server->command("emit " + other + " call.offered"));
         QVERIFY(m_server->command("emit " + nsp + " call.updated"));
         QVERIFY(m_server->command("emit " + nsp + " sync.required"));
-        QTRY_COMPARE(
-            m_log, (QStringList { "connected", "event:call.updated", "event:sync.required" }));
+        QTRY_COMPARE(m_socket.log,
+            (QStringList { "connected", "event:call.updated", "event:sync.required" }));
     }
 
     void serverDisconnectIsNotRetried()
     {
         connectClient();
         QVERIFY(m_server->command("kick /"));
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected" }));
         QVERIFY(m_server->waitFor("disconnected / server namespace disconnect"));
         QVERIFY(!m_clock->nextDue());
         m_clock->advance(60s);
@@ -126,68 +128,64 @@ private Q_SLOTS:
     void middlewareRejectionIsNotRetried()
     {
         makeClient({}, "bad");
-        m_client->open();
+        m_socket.client->open();
         QVERIFY(m_server->waitFor("rejected /"));
         // The attempt's own limit is the one timer left until the refusal arrives.
         QTRY_VERIFY(!m_clock->nextDue());
         m_clock->advance(60s);
         QVERIFY(m_server->command("emit / call.updated"));
         QCOMPARE(m_server->lines.count("rejected /"), 1);
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_socket.log.isEmpty());
     }
 
     void reconnectsAfterTheServerRestarts()
     {
         connectClient("/forklift");
         m_server->stop();
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected" }));
 
         m_server = std::make_unique<NodeServer>(m_port);
         QVERIFY(m_server->start());
         // Let the waits run out one by one until an attempt reaches the new server.
         QVERIFY(QTest::qWaitFor(
             [this] {
-                if (m_log.size() == 3)
+                if (m_socket.log.size() == 3)
                     return true;
                 if (const auto due = m_clock->nextDue(); due && *due < 20000ms)
                     m_clock->advance(*due);
                 return false;
             },
             30000));
-        QCOMPARE(m_log.last(), "connected");
+        QCOMPARE(m_socket.log.last(), "connected");
         QVERIFY(m_server->waitFor("connected /forklift {\"deviceToken\":\"good\"}"));
         QVERIFY(m_server->command("emit /forklift call.withdrawn"));
-        QTRY_COMPARE(m_log.last(), "event:call.withdrawn");
+        QTRY_COMPARE(m_socket.log.last(), "event:call.withdrawn");
     }
 
 private:
     void makeClient(const QString& path = {}, const QString& token = "good")
     {
-        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path);
-        m_client = std::make_unique<SocketIoClient>(base, token, *m_clock, m_random);
-        connect(m_client.get(), &SocketIoClient::connected, this, [this] { m_log << "connected"; });
-        connect(m_client.get(), &SocketIoClient::disconnected, this,
-            [this] { m_log << "disconnected"; });
-        connect(m_client.get(), &SocketIoClient::eventReceived, this,
-            [this](const QString& name) { m_log << "event:" + name; });
+        m_socket.make(address(path), token, *m_clock, m_random);
     }
 
     void connectClient(const QString& path = {})
     {
-        makeClient(path);
-        m_client->open();
-        QTRY_COMPARE_WITH_TIMEOUT(m_log, QStringList { "connected" }, 10000);
+        QVERIFY(m_socket.connect(address(path), "good", *m_clock, m_random, 10000));
+    }
+
+    QUrl address(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path);
     }
 
     quint16 m_port = 0;
     std::unique_ptr<NodeServer> m_server;
     std::unique_ptr<ManualClock> m_clock;
     FixedRandom m_random { { 0.5 } };
-    std::unique_ptr<SocketIoClient> m_client;
-    QStringList m_log;
+    test::SocketIoClientLog m_socket;
 };
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::SocketIoInteropTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::SocketIoInteropTest)
 #include "socket_io_interop_test.moc"

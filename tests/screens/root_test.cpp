@@ -12,8 +12,10 @@
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/fake_api.h"
+#include "support/records.h"
 #include "support/scripted_http_server.h"
 #include "support/socket_io_test_server.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QLabel>
@@ -40,13 +42,14 @@ namespace {
 DeviceMe device(DeviceKind kind, bool operatorRequired = false, bool withOperator = false,
     const QString& name = QStringLiteral("Line 3"))
 {
-    nlohmann::json json = { { "deviceId", "d1" }, { "name", name.toStdString() },
-        { "project", { { "name", "Plant" } } }, { "callTypes", nlohmann::json::array() },
-        { "operatorRequired", operatorRequired } };
-    json["kind"] = deviceKindWire(kind).toStdString();
-    if (withOperator)
-        json["operator"] = { { "id", "o1" }, { "name", "Ana" }, { "employeeNo", "7" } };
-    return DeviceMe::fromJson(json);
+    return test::deviceOf(kind, name)
+        .with(&DeviceMe::deviceId, QStringLiteral("d1"))
+        .with(&DeviceMe::projectName, QStringLiteral("Plant"))
+        .with(&DeviceMe::operatorRequired, operatorRequired)
+        .with(&DeviceMe::operator_,
+            withOperator ? std::optional<Operator>(
+                Operator { QStringLiteral("o1"), QStringLiteral("Ana"), QStringLiteral("7") })
+                         : std::nullopt);
 }
 
 struct CountingAlert : Alert {
@@ -622,8 +625,8 @@ private Q_SLOTS:
     void refusedChannelIsOpenedAnewWhileTheDeviceIsPaired()
     {
         QFETCH(bool, stillPaired);
-        testing::ScriptedSocketIoServer server;
-        server.namespaceReply = testing::ScriptedSocketIoServer::Reply::refuse;
+        test::ScriptedSocketIoServer server;
+        server.namespaceReply = test::ScriptedSocketIoServer::Reply::refuse;
         Fixture f(QStringLiteral("tok"));
         f.realtimeUrl = server.baseUrl();
         f.api->meReplies = { returns(device(DeviceKind::location)) };
@@ -639,7 +642,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(f.clock.nextDue(), std::optional<std::chrono::milliseconds>(5s));
         QCOMPARE(f.channels.size(), std::size_t(1));
-        server.namespaceReply = testing::ScriptedSocketIoServer::Reply::accept;
+        server.namespaceReply = test::ScriptedSocketIoServer::Reply::accept;
         f.advance(5s);
         QCOMPARE(f.channels.size(), std::size_t(2));
         QTRY_VERIFY(f.root->session().callsController()->connected());
@@ -647,5 +650,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RootTest)
+KESTROLAN_TEST_MAIN(RootTest)
 #include "root_test.moc"

@@ -5,6 +5,7 @@
 #include "screens/pairing/server_dialog.h"
 #include "screens/pairing/setup_screen.h"
 #include "server/server_config.h"
+#include "test_runner.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -153,5 +154,5 @@ private:
     std::optional<Theme> m_theme;
 };
 
-QTEST_MAIN(SchemeColorsTest)
+KESTROLAN_TEST_MAIN(SchemeColorsTest)
 #include "scheme_colors_test.moc"

@@ -8,7 +8,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
-namespace kestrolan::testing {
+namespace kestrolan::test {
 
 // A Socket.IO server that follows a script: it sends the Engine.IO handshake, answers the
 // namespace connect as told and records everything its clients send. Tests push further
@@ -96,4 +96,4 @@ private:
     quint16 m_port = 0;
 };
 
-} // namespace kestrolan::testing
+} // namespace kestrolan::test

@@ -2,6 +2,7 @@
 #include "screens/about/about_screen.h"
 #include "screens/about/licenses_page.h"
 #include "server/server_config.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AboutScreenTest)
+KESTROLAN_TEST_MAIN(AboutScreenTest)
 #include "about_screen_test.moc"

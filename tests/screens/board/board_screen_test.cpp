@@ -6,6 +6,8 @@
 #include "screens/board/board_screen.h"
 #include "screens/board/new_call_banner.h"
 #include "support/fake_api.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -47,26 +49,17 @@ struct PaintCounter : QObject {
 
 Call call(const QString& id, CallStatus status, Timestamp createdAt)
 {
-    Call call;
-    call.id = id;
-    call.callTypeName = QStringLiteral("Type ") + id;
-    call.locationName = QStringLiteral("Press ") + id;
-    call.status = status;
-    call.createdAt = createdAt;
-    return call;
+    return test::namedCall(id, status, createdAt);
 }
 
 BoardData snapshot(std::vector<Call> calls = {})
 {
-    BoardData data;
-    data.projectName = QStringLiteral("Plant North");
-    data.widthM = 100;
-    data.heightM = 50;
-    data.calls = std::move(calls);
-    data.completed = 17;
-    data.avgAcceptSeconds = 95;
-    data.lateAfterMinutes = 10;
-    return data;
+    return test::boardOf(QStringLiteral("Plant North"), std::move(calls))
+        .with(&BoardData::widthM, 100)
+        .with(&BoardData::heightM, 50)
+        .with(&BoardData::completed, 17)
+        .with(&BoardData::avgAcceptSeconds, 95)
+        .with(&BoardData::lateAfterMinutes, 10);
 }
 
 } // namespace
@@ -541,11 +534,10 @@ private:
         m_api->boardData = std::move(data);
         auto player = std::make_unique<CountingPlayer>();
         m_player = player.get();
-        DeviceMe me;
-        me.deviceId = QStringLiteral("b1");
-        me.kind = DeviceKind::board;
-        me.name = QStringLiteral("Hall display");
-        me.projectName = QStringLiteral("Facility from the record");
+        const DeviceMe me
+            = test::deviceOf(DeviceKind::board, QStringLiteral("Hall display"))
+                  .with(&DeviceMe::deviceId, QStringLiteral("b1"))
+                  .with(&DeviceMe::projectName, QStringLiteral("Facility from the record"));
         m_board = std::make_unique<BoardController>(
             *m_api,
             [this](const QString& baseUrl, const QString& token) {
@@ -661,5 +653,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::BoardScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::BoardScreenTest)
 #include "board_screen_test.moc"

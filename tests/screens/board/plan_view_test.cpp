@@ -2,6 +2,8 @@
 #include "screens/board/plan_scene.h"
 #include "screens/board/plan_view.h"
 #include "support/fake_api.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -22,21 +24,15 @@ PlanShape shape(const char* text)
 Call call(const QString& id, const QString& at, CallStatus status,
     std::optional<QString> target = std::nullopt)
 {
-    Call made;
-    made.id = id;
-    made.locationId = at;
-    made.status = status;
-    made.targetLocationId = std::move(target);
-    return made;
+    return test::callOf(id, status)
+        .with(&Call::locationId, at)
+        .with(&Call::targetLocationId, std::move(target));
 }
 
 // 50 by 25 metres: in a view of 1020 by 520 one metre is 20 pixels, from (10, 10).
 BoardData emptyPlan()
 {
-    BoardData data;
-    data.widthM = 50;
-    data.heightM = 25;
-    return data;
+    return test::make<BoardData>().with(&BoardData::widthM, 50).with(&BoardData::heightM, 25);
 }
 
 // Every kind of thing the plan draws, with calls in each state and both kinds of line.
@@ -308,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PlanViewTest)
+KESTROLAN_TEST_MAIN(PlanViewTest)
 #include "plan_view_test.moc"

@@ -1,4 +1,5 @@
 #include "desktop/cursor_blink_rest.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -77,5 +78,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::CursorBlinkRestTest)
+KESTROLAN_TEST_MAIN(kestrolan::CursorBlinkRestTest)
 #include "cursor_blink_rest_test.moc"

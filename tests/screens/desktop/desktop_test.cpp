@@ -2,6 +2,7 @@
 #include "desktop/desktop_shortcuts.h"
 #include "desktop/exit_app_button.h"
 #include "desktop/exit_app_dialog.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -248,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DesktopTest)
+KESTROLAN_TEST_MAIN(DesktopTest)
 #include "desktop_test.moc"

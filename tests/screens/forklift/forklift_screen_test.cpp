@@ -6,6 +6,8 @@
 #include "screens/forklift/forklift_screen.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -22,18 +24,13 @@ namespace {
 Call call(const QString& id, CallStatus status = CallStatus::pending,
     CallFlow flow = CallFlow::simple, std::optional<QString> target = {})
 {
-    Call call;
-    call.id = id;
-    call.callTypeId = QStringLiteral("t-") + id;
-    call.callTypeName = QStringLiteral("Type ") + id;
-    call.callTypeColor = QStringLiteral("#1565C0");
-    call.callTypeIcon = QStringLiteral("pallet");
-    call.locationId = QStringLiteral("loc-") + id;
-    call.locationName = QStringLiteral("Press ") + id;
-    call.status = status;
-    call.flow = flow;
-    call.targetLocationName = std::move(target);
-    return call;
+    return test::namedCall(id, status)
+        .with(&Call::callTypeId, QStringLiteral("t-") + id)
+        .with(&Call::callTypeColor, QStringLiteral("#1565C0"))
+        .with(&Call::callTypeIcon, QStringLiteral("pallet"))
+        .with(&Call::locationId, QStringLiteral("loc-") + id)
+        .with(&Call::flow, flow)
+        .with(&Call::targetLocationName, std::move(target));
 }
 
 } // namespace
@@ -254,11 +251,9 @@ private:
             nullptr, [this]() { ++m_operatorRequests; }, m_clock);
         m_operatorRequests = 0;
         QCoro::waitFor(m_controller->refresh());
-        DeviceMe me;
-        me.deviceId = QStringLiteral("d1");
-        me.name = QStringLiteral("Truck tablet");
-        me.kind = DeviceKind::forklift;
-        me.forkliftName = QStringLiteral("FL-07");
+        const DeviceMe me = test::deviceOf(DeviceKind::forklift, QStringLiteral("Truck tablet"))
+                                .with(&DeviceMe::deviceId, QStringLiteral("d1"))
+                                .with(&DeviceMe::forkliftName, QStringLiteral("FL-07"));
         m_screen = std::make_unique<ForkliftScreen>(
             me, m_controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, m_serverConfig,
             m_clock);
@@ -316,5 +311,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::ForkliftScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::ForkliftScreenTest)
 #include "forklift_screen_test.moc"

@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "screens/intro/intro_screen.h"
+#include "test_runner.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(IntroScreenTest)
+KESTROLAN_TEST_MAIN(IntroScreenTest)
 #include "intro_screen_test.moc"

@@ -10,6 +10,8 @@
 #include "screens/pairing/device_settings.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -41,33 +43,31 @@ const QString here = QStringLiteral("loc-here");
 CallType type(
     const QString& id, CallFlow flow = CallFlow::simple, int targets = 0, int priority = 0)
 {
-    CallType type;
-    type.id = id;
-    type.name = QStringLiteral("Type ") + id;
-    type.color = QStringLiteral("#1565C0");
-    type.priority = priority;
-    type.flow = flow;
+    std::vector<Target> places;
     for (int i = 0; i < targets; ++i)
-        type.targets.push_back(
-            { QStringLiteral("dest%1").arg(i), QStringLiteral("Dock %1").arg(i) });
-    return type;
+        places.push_back({ QStringLiteral("dest%1").arg(i), QStringLiteral("Dock %1").arg(i) });
+    return test::make<CallType>()
+        .with(&CallType::id, id)
+        .with(&CallType::name, QStringLiteral("Type ") + id)
+        .with(&CallType::color, QStringLiteral("#1565C0"))
+        .with(&CallType::priority, priority)
+        .with(&CallType::flow, flow)
+        .with(&CallType::targets, std::move(places));
 }
 
 Call call(const QString& id, const QString& typeId, const QString& from,
     std::optional<QString> stationStatus = {}, std::optional<QString> target = {})
 {
-    Call call;
-    call.id = id;
-    call.callTypeId = typeId;
-    call.callTypeName = QStringLiteral("Type ") + typeId;
-    call.callTypeColor = QStringLiteral("#2E7D32");
-    call.locationId = from;
-    call.locationName = QStringLiteral("Store");
-    call.stationStatus = std::move(stationStatus);
-    call.targetLocationId = target;
-    call.targetLocationName
-        = target ? std::optional<QString>(QStringLiteral("Press 2")) : std::nullopt;
-    return call;
+    return test::callOf(id)
+        .with(&Call::callTypeId, typeId)
+        .with(&Call::callTypeName, QStringLiteral("Type ") + typeId)
+        .with(&Call::callTypeColor, QStringLiteral("#2E7D32"))
+        .with(&Call::locationId, from)
+        .with(&Call::locationName, QStringLiteral("Store"))
+        .with(&Call::stationStatus, std::move(stationStatus))
+        .with(&Call::targetLocationId, target)
+        .with(&Call::targetLocationName,
+            target ? std::optional<QString>(QStringLiteral("Press 2")) : std::nullopt);
 }
 
 } // namespace
@@ -629,5 +629,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::LocationScreenTest)
+KESTROLAN_TEST_MAIN(kestrolan::LocationScreenTest)
 #include "location_screen_test.moc"

@@ -8,6 +8,8 @@
 #include "server/server_config.h"
 #include "support/fake_api.h"
 #include "support/fake_tag_reader.h"
+#include "support/records.h"
+#include "test_runner.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCoreApplication>
@@ -30,12 +32,9 @@ const QString cardNumber = QStringLiteral("0067305985");
 
 DeviceMe forklift()
 {
-    DeviceMe me;
-    me.kind = DeviceKind::forklift;
-    me.name = QStringLiteral("Tablet 3");
-    me.forkliftName = QStringLiteral("FL-03 Reach truck");
-    me.operatorRequired = true;
-    return me;
+    return test::deviceOf(DeviceKind::forklift, QStringLiteral("Tablet 3"))
+        .with(&DeviceMe::forkliftName, QStringLiteral("FL-03 Reach truck"))
+        .with(&DeviceMe::operatorRequired, true);
 }
 
 // The sign-in screen in a window, as the root navigator shows it.
@@ -424,5 +423,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OperatorLoginScreenTest)
+KESTROLAN_TEST_MAIN(OperatorLoginScreenTest)
 #include "operator_login_screen_test.moc"

@@ -6,6 +6,8 @@
 #include "screens/pairing/setup_screen.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "support/gate.h"
+#include "test_runner.h"
 
 #include <QAction>
 #include <QCoro/QCoroSignal>
@@ -23,6 +25,7 @@
 
 using namespace kestrolan;
 using kestrolan::test::FakeApi;
+using kestrolan::test::Gate;
 
 namespace {
 
@@ -34,13 +37,6 @@ SetupOptions plant()
         { QStringLiteral("l2"), QStringLiteral("Dock"), true } };
     return options;
 }
-
-// Holds the root's taking over of a new token until the test opens it.
-class Gate : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void opened();
-};
 
 QCoro::Task<> takeOver(QPointer<Gate> gate, std::exception_ptr failure)
 {
@@ -313,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ConnectScreenTest)
+KESTROLAN_TEST_MAIN(ConnectScreenTest)
 #include "connect_screen_test.moc"

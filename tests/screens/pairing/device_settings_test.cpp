@@ -5,6 +5,7 @@
 #include "screens/pairing/setup_screen.h"
 #include "support/await.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -201,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DeviceSettingsTest)
+KESTROLAN_TEST_MAIN(DeviceSettingsTest)
 #include "device_settings_test.moc"

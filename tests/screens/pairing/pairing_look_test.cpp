@@ -6,6 +6,7 @@
 #include "screens/pairing/setup_screen.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -218,5 +219,5 @@ private:
     Theme* m_theme = nullptr;
 };
 
-QTEST_MAIN(PairingLookTest)
+KESTROLAN_TEST_MAIN(PairingLookTest)
 #include "pairing_look_test.moc"

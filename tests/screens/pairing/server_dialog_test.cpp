@@ -4,6 +4,7 @@
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/scripted_http_server.h"
+#include "test_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ServerDialogTest)
+KESTROLAN_TEST_MAIN(ServerDialogTest)
 #include "server_dialog_test.moc"

@@ -2,6 +2,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/pairing/choice_card.h"
 #include "screens/pairing/setup_screen.h"
+#include "support/gate.h"
+#include "test_runner.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -11,15 +13,9 @@
 #include <QToolButton>
 
 using namespace kestrolan;
+using kestrolan::test::Gate;
 
 Q_DECLARE_METATYPE(kestrolan::SetupOptions)
-
-// Holds a save action open until the test releases it.
-class Gate : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void released();
-};
 
 namespace {
 
@@ -53,7 +49,7 @@ QCoro::Task<> passes()
 
 QCoro::Task<> waitsFor(Gate* gate)
 {
-    co_await qCoro(gate, &Gate::released);
+    co_await qCoro(gate, &Gate::opened);
 }
 
 QCoro::Task<> refuses()
@@ -243,7 +239,7 @@ private Q_SLOTS:
         editing.click(QStringLiteral("setupSave"));
         QCOMPARE(editing.saves.size(), std::size_t(1));
 
-        Q_EMIT gate.released();
+        Q_EMIT gate.opened();
         QTRY_VERIFY(!editing.screen->busy());
         QVERIFY(disconnect->isEnabled());
         QTest::mouseClick(disconnect, Qt::LeftButton);
@@ -265,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SetupScreenTest)
+KESTROLAN_TEST_MAIN(SetupScreenTest)
 #include "setup_screen_test.moc"

@@ -1,6 +1,8 @@
 #include "errors/errors.h"
 #include "screens/shared/connection_banner.h"
 #include "screens/shared/work_app_bar.h"
+#include "support/gate.h"
+#include "test_runner.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -10,13 +12,7 @@
 #include <QVBoxLayout>
 
 using namespace kestrolan;
-
-// Holds a sign-out open until the test lets it finish.
-class Gate : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void opened();
-};
+using kestrolan::test::Gate;
 
 namespace {
 
@@ -241,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CommonWidgetsTest)
+KESTROLAN_TEST_MAIN(CommonWidgetsTest)
 #include "common_widgets_test.moc"

@@ -7,6 +7,7 @@
 #include "screens/pairing/setup_screen.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ServerTextTest)
+KESTROLAN_TEST_MAIN(ServerTextTest)
 #include "server_text_test.moc"

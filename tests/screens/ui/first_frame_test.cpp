@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/first_frame.h"
 
 #include <QTest>
@@ -52,5 +53,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::FirstFrameTest)
+KESTROLAN_TEST_MAIN(kestrolan::FirstFrameTest)
 #include "first_frame_test.moc"

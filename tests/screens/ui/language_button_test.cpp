@@ -1,6 +1,7 @@
 #include "errors/errors.h"
 #include "l10n/app_locale.h"
 #include "l10n/language_switch.h"
+#include "test_runner.h"
 #include "ui/language_button.h"
 
 #include <QAction>
@@ -165,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LanguageButtonTest)
+KESTROLAN_TEST_MAIN(LanguageButtonTest)
 #include "language_button_test.moc"

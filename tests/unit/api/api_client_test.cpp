@@ -2,6 +2,7 @@
 #include "errors/errors.h"
 #include "support/await.h"
 #include "support/scripted_http_server.h"
+#include "test_runner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -517,5 +518,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+KESTROLAN_TEST_GUILESS_MAIN(ApiClientTest)
 #include "api_client_test.moc"

@@ -1,7 +1,10 @@
 #include "api/board_data.h"
 #include "errors/errors.h"
+#include "test_runner.h"
 
 #include <QTest>
+
+#include <utility>
 
 using namespace kestrolan;
 using nlohmann::json;
@@ -42,6 +45,21 @@ json changed(const QByteArray& pointer, const QByteArray& value)
     else
         result[at] = json::parse(value.toStdString());
     return result;
+}
+
+// The number that `pointer` names in the snapshot, as read.
+double numberAt(const BoardData& data, const QByteArray& pointer)
+{
+    if (pointer == "/plan/widthM")
+        return data.widthM;
+    if (pointer == "/plan/heightM")
+        return data.heightM;
+    if (pointer == "/plan/locations/0/xM")
+        return data.locations.at(0).xM;
+    if (pointer == "/plan/locations/0/yM")
+        return data.locations.at(0).yM;
+    const Pt& point = data.paths.at(QStringLiteral("c1")).at(0);
+    return pointer == "/paths/c1/0/x" ? point.x : point.y;
 }
 
 } // namespace
@@ -122,8 +140,12 @@ private Q_SLOTS:
     void numbersAcceptWholeValues()
     {
         QFETCH(QByteArray, pointer);
-        for (const char* number : { "7", "7.0", "7.25", "-1e2" })
-            BoardData::fromJson(changed(pointer, number));
+        const std::pair<const char*, double> numbers[]
+            = { { "7", 7.0 }, { "7.0", 7.0 }, { "7.25", 7.25 }, { "-1e2", -100.0 } };
+        for (const auto& [text, value] : numbers) {
+            const BoardData data = BoardData::fromJson(changed(pointer, text));
+            QCOMPARE(numberAt(data, pointer), value);
+        }
     }
 
     void malformedSnapshotsFail_data()
@@ -210,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BoardDataTest)
+KESTROLAN_TEST_GUILESS_MAIN(BoardDataTest)
 #include "board_data_test.moc"

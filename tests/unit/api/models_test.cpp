@@ -1,5 +1,6 @@
 #include "api/models.h"
 #include "errors/errors.h"
+#include "test_runner.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -216,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ModelsTest)
+KESTROLAN_TEST_GUILESS_MAIN(ModelsTest)
 #include "models_test.moc"

@@ -2,6 +2,7 @@
 #include "net/socket_io_client.h"
 #include "platform/clock.h"
 #include "support/socket_io_test_server.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -11,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 
-using testing::ScriptedSocketIoServer;
+using test::ScriptedSocketIoServer;
 
 class RealtimeTest : public QObject {
     Q_OBJECT
@@ -157,5 +158,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::RealtimeTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::RealtimeTest)
 #include "realtime_test.moc"

@@ -3,7 +3,9 @@
 #include "board/board_controller.h"
 #include "errors/errors.h"
 #include "platform/clock.h"
-#include "platform/wake.h"
+#include "support/records.h"
+#include "support/scripted_api.h"
+#include "test_runner.h"
 
 #include <QPointer>
 #include <QTest>
@@ -17,89 +19,16 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 
-// Each fetch waits until the test answers it with a snapshot or a failure.
-class ScriptedBoardApi : public ApiClient {
-    Q_OBJECT
-public:
-    QCoro::Task<BoardData> board() override
-    {
-        ++fetches;
-        pending = true;
-        Wake answered;
-        answered.on(this, &ScriptedBoardApi::finished);
-        co_await answered.wait();
-        ++m_answered;
-        if (m_failure)
-            std::rethrow_exception(std::exchange(m_failure, nullptr));
-        co_return std::exchange(m_result, {});
-    }
-
-    void succeed(BoardData data)
-    {
-        m_result = std::move(data);
-        answer();
-    }
-    void fail(std::exception_ptr failure)
-    {
-        m_failure = std::move(failure);
-        answer();
-    }
-    bool settled() const { return m_answered == m_sent; }
-
-    int fetches = 0;
-    bool pending = false;
-
-    // A fetch still waiting when the test ends fails, so that no coroutine is left behind.
-    ~ScriptedBoardApi() override
-    {
-        if (pending)
-            fail(std::make_exception_ptr(ConnectionError(QStringLiteral("the test ended"))));
-    }
-
-Q_SIGNALS:
-    void finished();
-
-private:
-    void answer()
-    {
-        QVERIFY(pending);
-        pending = false;
-        ++m_sent;
-        Q_EMIT finished();
-    }
-
-    int m_sent = 0;
-    int m_answered = 0;
-    BoardData m_result;
-    std::exception_ptr m_failure;
-};
-
 namespace {
 
-Call makeCall(const char* id, CallStatus status, Timestamp createdAt)
-{
-    Call call;
-    call.id = QString::fromLatin1(id);
-    call.status = status;
-    call.createdAt = createdAt;
-    return call;
-}
+using test::callOf;
+using test::idsOf;
+using test::ScriptedApi;
 
 BoardData snapshot(std::vector<Call> calls, int lateAfterMinutes = 10)
 {
-    BoardData data;
-    data.projectName = QStringLiteral("Plant");
-    data.calls = std::move(calls);
-    data.lateAfterMinutes = lateAfterMinutes;
-    return data;
-}
-
-QStringList idsOf(const std::vector<Call>& calls)
-{
-    QStringList ids;
-    for (const Call& call : calls)
-        ids << call.id;
-    return ids;
+    return test::boardOf(QStringLiteral("Plant"), std::move(calls))
+        .with(&BoardData::lateAfterMinutes, lateAfterMinutes);
 }
 
 } // namespace
@@ -112,7 +41,7 @@ private Q_SLOTS:
     {
         m_log.clear();
         m_channels.clear();
-        m_api = std::make_unique<ScriptedBoardApi>();
+        m_api = std::make_unique<ScriptedApi>();
         m_api->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
         m_api->setToken(QStringLiteral("tok"));
         m_clock = std::make_unique<ManualClock>();
@@ -173,8 +102,8 @@ private Q_SLOTS:
     void announcesTheNewestNewPendingCallOnce()
     {
         const Timestamp t = Timestamp { std::chrono::hours(24 * 20000) };
-        startSettled(snapshot({ makeCall("a", CallStatus::pending, t),
-            makeCall("b", CallStatus::pending, t), makeCall("c", CallStatus::accepted, t) }));
+        startSettled(snapshot({ callOf("a", CallStatus::pending, t),
+            callOf("b", CallStatus::pending, t), callOf("c", CallStatus::accepted, t) }));
         QCOMPARE(m_log, QStringList { "changed" });
 
         const auto next = [this](std::vector<Call> calls) {
@@ -186,25 +115,24 @@ private Q_SLOTS:
             return m_log;
         };
         // Two new ones: only the one raised last; a new call that is not pending is not one.
-        QCOMPARE(next({ makeCall("a", CallStatus::pending, t),
-                     makeCall("d", CallStatus::pending, t + 1min),
-                     makeCall("e", CallStatus::pending, t + 2min),
-                     makeCall("f", CallStatus::accepted, t + 3min) }),
+        QCOMPARE(
+            next({ callOf("a", CallStatus::pending, t), callOf("d", CallStatus::pending, t + 1min),
+                callOf("e", CallStatus::pending, t + 2min),
+                callOf("f", CallStatus::accepted, t + 3min) }),
             (QStringList { "changed", "new e" }));
-        QCOMPARE(next({ makeCall("d", CallStatus::pending, t + 1min),
-                     makeCall("e", CallStatus::pending, t + 2min) }),
+        QCOMPARE(next({ callOf("d", CallStatus::pending, t + 1min),
+                     callOf("e", CallStatus::pending, t + 2min) }),
             QStringList { "changed" });
         // Seen in another status and pending again: not new.
-        QCOMPARE(
-            next({ makeCall("d", CallStatus::accepted, t + 1min) }), QStringList { "changed" });
-        QCOMPARE(next({ makeCall("d", CallStatus::pending, t + 1min) }), QStringList { "changed" });
+        QCOMPARE(next({ callOf("d", CallStatus::accepted, t + 1min) }), QStringList { "changed" });
+        QCOMPARE(next({ callOf("d", CallStatus::pending, t + 1min) }), QStringList { "changed" });
         // Gone from one snapshot and pending in the next: new again.
         QCOMPARE(next({}), QStringList { "changed" });
-        QCOMPARE(next({ makeCall("d", CallStatus::pending, t + 1min) }),
+        QCOMPARE(next({ callOf("d", CallStatus::pending, t + 1min) }),
             (QStringList { "changed", "new d" }));
         // Raised at the same moment: the first listed.
-        QCOMPARE(next({ makeCall("g", CallStatus::pending, t + 5min),
-                     makeCall("h", CallStatus::pending, t + 5min) }),
+        QCOMPARE(next({ callOf("g", CallStatus::pending, t + 5min),
+                     callOf("h", CallStatus::pending, t + 5min) }),
             (QStringList { "changed", "new g" }));
     }
 
@@ -215,7 +143,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_api->settled());
         QVERIFY(m_controller->error());
         m_controller->refresh();
-        m_api->succeed(snapshot({ makeCall("a", CallStatus::pending, {}) }));
+        m_api->succeed(snapshot({ callOf("a", CallStatus::pending, {}) }));
         QTRY_VERIFY(m_api->settled());
         QVERIFY(!m_log.contains("new a"));
         QVERIFY(!m_controller->error());
@@ -232,7 +160,7 @@ private Q_SLOTS:
     void failureKeepsTheSnapshotAndEndsTheRound()
     {
         QFETCH(std::exception_ptr, failure);
-        startSettled(snapshot({ makeCall("a", CallStatus::pending, {}) }));
+        startSettled(snapshot({ callOf("a", CallStatus::pending, {}) }));
         m_log.clear();
 
         m_controller->refresh();
@@ -248,7 +176,7 @@ private Q_SLOTS:
 
         Q_EMIT channel()->changes("call.updated");
         QCOMPARE(m_api->fetches, 3);
-        m_api->succeed(snapshot({ makeCall("a", CallStatus::pending, {}) }));
+        m_api->succeed(snapshot({ callOf("a", CallStatus::pending, {}) }));
         QTRY_VERIFY(m_api->settled());
         QVERIFY(!m_controller->error());
     }
@@ -259,9 +187,9 @@ private Q_SLOTS:
         // The check runs 60 s after start, with the clock there.
         const Timestamp atCheck
             = std::chrono::time_point_cast<std::chrono::microseconds>(m_clock->now() + 60s);
-        m_api->succeed(snapshot({ makeCall("almost", CallStatus::pending, atCheck - 9min - 59s),
-            makeCall("late", CallStatus::pending, atCheck - 10min),
-            makeCall("taken", CallStatus::accepted, atCheck - 1h) }));
+        m_api->succeed(snapshot({ callOf("almost", CallStatus::pending, atCheck - 9min - 59s),
+            callOf("late", CallStatus::pending, atCheck - 10min),
+            callOf("taken", CallStatus::accepted, atCheck - 1h) }));
         QTRY_VERIFY(m_api->settled());
         QVERIFY(m_log.filter("late").isEmpty());
 
@@ -277,7 +205,7 @@ private Q_SLOTS:
     void noLateReportWhileNothingIsLate()
     {
         start();
-        m_api->succeed(snapshot({ makeCall("new", CallStatus::pending,
+        m_api->succeed(snapshot({ callOf("new", CallStatus::pending,
             std::chrono::time_point_cast<std::chrono::microseconds>(m_clock->now())) }));
         QTRY_VERIFY(m_api->settled());
         m_clock->advance(60s);
@@ -289,7 +217,7 @@ private Q_SLOTS:
     {
         start();
         m_controller->dispose();
-        m_api->succeed(snapshot({ makeCall("a", CallStatus::pending, {}) }));
+        m_api->succeed(snapshot({ callOf("a", CallStatus::pending, {}) }));
         QTRY_VERIFY(m_api->settled());
         m_clock->advance(120s);
         // The channel went with the dispose: no event can come any more.
@@ -375,7 +303,7 @@ private:
     QStringList m_log;
     QStringList m_channels;
     FixedRandom m_random { { 0.5 } };
-    std::unique_ptr<ScriptedBoardApi> m_api;
+    std::unique_ptr<ScriptedApi> m_api;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<ManualClock> m_channelClock;
     QPointer<Realtime> m_realtime;
@@ -384,5 +312,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::BoardControllerTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::BoardControllerTest)
 #include "board_controller_test.moc"

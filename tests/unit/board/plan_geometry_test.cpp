@@ -1,4 +1,5 @@
 #include "screens/board/plan_geometry.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(PlanGeometryTest)
+KESTROLAN_TEST_APPLESS_MAIN(PlanGeometryTest)
 #include "plan_geometry_test.moc"

@@ -3,7 +3,9 @@
 #include "calls/calls_controller.h"
 #include "errors/errors.h"
 #include "platform/clock.h"
-#include "platform/wake.h"
+#include "support/records.h"
+#include "support/scripted_api.h"
+#include "test_runner.h"
 
 #include <QCoroSignal>
 #include <QTest>
@@ -17,92 +19,9 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 
-// Each fetch waits until the test finishes it with a list or a failure.
-class ScriptedApi : public ApiClient {
-    Q_OBJECT
-public:
-    QCoro::Task<std::vector<Call>> activeCalls() override
-    {
-        log << "fetch";
-        ++fetches;
-        pending = true;
-        Wake answered;
-        answered.on(this, &ScriptedApi::finished);
-        co_await answered.wait();
-        ++m_answered;
-        if (m_failure)
-            std::rethrow_exception(std::exchange(m_failure, nullptr));
-        co_return std::exchange(m_result, {});
-    }
-
-    void succeed(std::vector<Call> calls)
-    {
-        m_result = std::move(calls);
-        answer();
-    }
-    void fail(std::exception_ptr failure)
-    {
-        m_failure = std::move(failure);
-        answer();
-    }
-    // The fetch has seen its answer (the signal reaches it queued).
-    bool settled() const { return m_answered == m_sent; }
-
-    QStringList& log;
-    int fetches = 0;
-    bool pending = false;
-
-    explicit ScriptedApi(QStringList& sharedLog)
-        : log(sharedLog)
-    {
-    }
-    // A fetch still waiting when the test ends fails, so that no coroutine is left behind.
-    ~ScriptedApi() override
-    {
-        if (pending)
-            fail(std::make_exception_ptr(ConnectionError(QStringLiteral("the test ended"))));
-    }
-
-Q_SIGNALS:
-    void finished();
-
-private:
-    void answer()
-    {
-        QVERIFY(pending);
-        pending = false;
-        ++m_sent;
-        Q_EMIT finished();
-    }
-
-    int m_sent = 0;
-    int m_answered = 0;
-    std::vector<Call> m_result;
-    std::exception_ptr m_failure;
-};
-
-namespace {
-
-std::vector<Call> callsWithIds(std::initializer_list<const char*> ids)
-{
-    std::vector<Call> calls;
-    for (const char* id : ids) {
-        Call call;
-        call.id = QString::fromLatin1(id);
-        calls.push_back(call);
-    }
-    return calls;
-}
-
-QStringList idsOf(const std::vector<Call>& calls)
-{
-    QStringList ids;
-    for (const Call& call : calls)
-        ids << call.id;
-    return ids;
-}
-
-} // namespace
+using test::callsWithIds;
+using test::idsOf;
+using test::ScriptedApi;
 
 class CallsControllerTest : public QObject {
     Q_OBJECT
@@ -111,7 +30,7 @@ private Q_SLOTS:
     void init()
     {
         m_log.clear();
-        m_api = std::make_unique<ScriptedApi>(m_log);
+        m_api = std::make_unique<ScriptedApi>(&m_log);
         m_clock = std::make_unique<ManualClock>();
         m_channelClock = std::make_unique<ManualClock>();
     }
@@ -358,5 +277,5 @@ private:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::CallsControllerTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::CallsControllerTest)
 #include "calls_controller_test.moc"

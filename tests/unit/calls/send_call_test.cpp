@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "support/await.h"
 #include "support/fake_api.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::SendCallTest)
+KESTROLAN_TEST_MAIN(kestrolan::SendCallTest)
 #include "send_call_test.moc"

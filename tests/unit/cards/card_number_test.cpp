@@ -1,4 +1,5 @@
 #include "cards/card_number.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -46,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CardNumberTest)
+KESTROLAN_TEST_GUILESS_MAIN(CardNumberTest)
 #include "card_number_test.moc"

@@ -3,9 +3,12 @@
 #include "cards/tag_reader.h"
 #include "support/await.h"
 #include "support/fake_tag_reader.h"
+#include "test_runner.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+Q_DECLARE_METATYPE(kestrolan::CardReadProblem)
 
 using namespace kestrolan;
 using kestrolan::test::await;
@@ -95,10 +98,27 @@ private Q_SLOTS:
         QCOMPARE(closed, closes);
     }
 
+    void textForm_data()
+    {
+        QTest::addColumn<CardReadProblem>("problem");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unsupported")
+            << CardReadProblem::unsupported << QStringLiteral("CardReadProblem.unsupported");
+        QTest::newRow("cancelled")
+            << CardReadProblem::cancelled << QStringLiteral("CardReadProblem.cancelled");
+        QTest::newRow("failed") << CardReadProblem::failed
+                                << QStringLiteral("CardReadProblem.failed");
+    }
     void textForm()
     {
-        QCOMPARE(QString::fromUtf8(CardReadException(CardReadProblem::cancelled).what()),
-            QStringLiteral("CardReadException(CardReadProblem.cancelled)"));
+        QFETCH(CardReadProblem, problem);
+        QFETCH(QString, text);
+        QCOMPARE(toString(problem), text);
+        const CardReadException exception(problem);
+        QVERIFY(exception.problem == problem);
+        const QString form = QStringLiteral("CardReadException(") + text + QLatin1Char(')');
+        QCOMPARE(exception.text(), form);
+        QCOMPARE(QString::fromUtf8(exception.what()), form);
     }
 
     void desktopReaderIsNeverAvailable()
@@ -108,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CardReaderTest)
+KESTROLAN_TEST_GUILESS_MAIN(CardReaderTest)
 #include "card_reader_test.moc"

@@ -1,4 +1,5 @@
 #include "cards/get_data_reply.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(GetDataReplyTest)
+KESTROLAN_TEST_GUILESS_MAIN(GetDataReplyTest)
 #include "get_data_reply_test.moc"

@@ -1,4 +1,5 @@
 #include "desktop/single_instance.h"
+#include "test_runner.h"
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -84,5 +85,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::SingleInstanceTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::SingleInstanceTest)
 #include "single_instance_test.moc"

@@ -1,6 +1,7 @@
 #include "errors/errors.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
+#include "test_runner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AppLocaleTest)
+KESTROLAN_TEST_MAIN(AppLocaleTest)
 #include "app_locale_test.moc"

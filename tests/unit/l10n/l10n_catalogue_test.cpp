@@ -1,6 +1,8 @@
 #include "l10n/app_localizations.h"
+#include "test_runner.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <array>
@@ -225,11 +227,22 @@ private Q_SLOTS:
         QVERIFY2(hostName.match(text.mid(prefix.size())).hasMatch(), qPrintable(text));
     }
 
-    // 132 keys, 14 of them with parameters.
+    // The key list is the one that declares the catalogue, so a new key is checked here without
+    // a count to keep up to date: every supported language has a catalogue of its own, and in
+    // each every key has a text.
     void everyKeyHasATextInEveryLanguage()
     {
-        QCOMPARE(fixedKeys().size(), size_t(118));
+        QStringList supported = supportedLanguages();
+        supported.sort();
+        QCOMPARE(supported, languages);
+        QSet<QString> names;
+        for (const FixedKey& key : fixedKeys())
+            names.insert(QLatin1String(key.name));
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(names.size(), qsizetype(fixedKeys().size()));
+        QSet<const AppLocalizations*> catalogues;
         for (const QString& language : languages) {
+            catalogues.insert(&catalogue(language));
             for (const FixedKey& key : fixedKeys()) {
                 const QString text = (catalogue(language).*key.text)();
                 const QString where = language + u' ' + QLatin1String(key.name) + u": " + text;
@@ -238,6 +251,7 @@ private Q_SLOTS:
                 QVERIFY2(!text.contains(u'{') && !text.contains(u'}'), qPrintable(where));
             }
         }
+        QCOMPARE(catalogues.size(), languages.size());
     }
 
     // A text left in English is almost always a forgotten translation; these few are the
@@ -287,5 +301,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(L10nCatalogueTest)
+KESTROLAN_TEST_MAIN(L10nCatalogueTest)
 #include "l10n_catalogue_test.moc"

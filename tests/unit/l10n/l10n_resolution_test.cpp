@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(L10nResolutionTest)
+KESTROLAN_TEST_MAIN(L10nResolutionTest)
 #include "l10n_resolution_test.moc"

@@ -1,6 +1,7 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language_switch.h"
+#include "test_runner.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -165,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(L10nSwitchTest)
+KESTROLAN_TEST_MAIN(L10nSwitchTest)
 #include "l10n_switch_test.moc"

@@ -1,4 +1,5 @@
 #include "screens/location/call_layout.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -183,5 +184,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::CallLayoutTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::CallLayoutTest)
 #include "call_layout_test.moc"

@@ -1,5 +1,7 @@
 #include "calls/call_rules.h"
 #include "screens/location/location_calls.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QLocale>
 #include <QTest>
@@ -23,19 +25,20 @@ std::optional<QString> text(const char* value)
 Call call(const QString& id, const QString& from, const char* target = nullptr,
     const char* stationStatus = nullptr, const char* parent = nullptr)
 {
-    Call call;
-    call.id = id;
-    call.locationId = from;
-    call.locationName = from == here ? QStringLiteral("Press 2") : QStringLiteral("Store");
-    call.callTypeId = QStringLiteral("t-") + id;
-    call.callTypeName = QStringLiteral("Pallet");
-    call.targetLocationId = text(target);
-    if (target)
-        call.targetLocationName = QString::fromUtf8(target) == here ? QStringLiteral("Press 2")
-                                                                    : QStringLiteral("Dock");
-    call.stationStatus = text(stationStatus);
-    call.parentCallId = text(parent);
-    return call;
+    return test::callOf(id)
+        .with(&Call::locationId, from)
+        .with(
+            &Call::locationName, from == here ? QStringLiteral("Press 2") : QStringLiteral("Store"))
+        .with(&Call::callTypeId, QStringLiteral("t-") + id)
+        .with(&Call::callTypeName, QStringLiteral("Pallet"))
+        .with(&Call::targetLocationId, text(target))
+        .with(&Call::targetLocationName,
+            target ? std::optional<QString>(QString::fromUtf8(target) == here
+                    ? QStringLiteral("Press 2")
+                    : QStringLiteral("Dock"))
+                   : std::nullopt)
+        .with(&Call::stationStatus, text(stationStatus))
+        .with(&Call::parentCallId, text(parent));
 }
 
 } // namespace
@@ -197,5 +200,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::LocationCallsTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::LocationCallsTest)
 #include "location_calls_test.moc"

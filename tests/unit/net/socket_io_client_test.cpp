@@ -1,7 +1,9 @@
 #include "net/socket_io_client.h"
 #include "net/socket_io_packet.h"
 #include "platform/clock.h"
+#include "support/socket_io_client_log.h"
 #include "support/socket_io_test_server.h"
+#include "test_runner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace kestrolan {
 
-using testing::ScriptedSocketIoServer;
+using test::ScriptedSocketIoServer;
 
 class SocketIoClientTest : public QObject {
     Q_OBJECT
@@ -26,11 +28,11 @@ private Q_SLOTS:
         m_clock = std::make_unique<ManualClock>();
         m_random = std::make_unique<FixedRandom>(std::vector<double> { 0.5 });
         m_server = std::make_unique<ScriptedSocketIoServer>();
-        m_log.clear();
+        m_socket.log.clear();
     }
     void cleanup()
     {
-        m_client.reset();
+        m_socket.client.reset();
         m_server.reset();
     }
 
@@ -61,9 +63,9 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(QString, packet);
         makeClient(path, token);
-        m_client->open();
+        m_socket.client->open();
         QTRY_COMPARE(m_server->received, QStringList { packet });
-        QTRY_COMPARE(m_log, QStringList { "connected" });
+        QTRY_COMPARE(m_socket.log, QStringList { "connected" });
 
         const QUrl url = m_server->requestUrls.value(0);
         QCOMPARE(url.scheme(), "ws");
@@ -119,19 +121,19 @@ private Q_SLOTS:
     {
         m_server->stopListening();
         makeClient();
-        m_client->open();
+        m_socket.client->open();
         for (const qint64 expected : { 1000, 2000, 4000, 5000, 5000 }) {
             QTRY_COMPARE(dueMs(), expected);
             m_clock->advance(std::chrono::milliseconds { expected });
         }
         QTRY_COMPARE(dueMs(), qint64 { 5000 });
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_socket.log.isEmpty());
 
         QVERIFY(m_server->listen());
         m_clock->advance(5000ms);
-        QTRY_COMPARE(m_log, QStringList { "connected" });
+        QTRY_COMPARE(m_socket.log, QStringList { "connected" });
         m_server->drop();
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected" }));
         QCOMPARE(dueMs(), qint64 { 1000 });
     }
 
@@ -140,7 +142,7 @@ private Q_SLOTS:
         // The server takes the websocket but never answers the namespace connect.
         m_server->namespaceReply = ScriptedSocketIoServer::Reply::silent;
         makeClient();
-        m_client->open();
+        m_socket.client->open();
         QTRY_COMPARE(m_server->received.size(), 1);
         m_clock->advance(19999ms);
         QTest::qWait(0);
@@ -152,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(dueMs(), qint64 { 1000 });
         m_clock->advance(1000ms);
         QTRY_COMPARE(m_server->connections(), 2);
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_socket.log.isEmpty());
     }
 
     void pingsAreAnswered()
@@ -173,13 +175,13 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->received.size(), 2);
         // Events do not count as signs of life.
         m_server->send("42[\"call.updated\"]");
-        QTRY_COMPARE(m_log.size(), 2);
+        QTRY_COMPARE(m_socket.log.size(), 2);
         m_clock->advance(44999ms);
         QTest::qWait(0);
-        QCOMPARE(m_log, (QStringList { "connected", "event:call.updated" }));
+        QCOMPARE(m_socket.log, (QStringList { "connected", "event:call.updated" }));
 
         m_clock->advance(1ms);
-        QCOMPARE(m_log.last(), "disconnected");
+        QCOMPARE(m_socket.log.last(), "disconnected");
         QTRY_VERIFY(!m_server->connectedNow());
         QCOMPARE(dueMs(), qint64 { 1000 });
     }
@@ -188,9 +190,9 @@ private Q_SLOTS:
     {
         connectClient();
         m_server->drop();
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected" }));
         m_clock->advance(1000ms);
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected", "connected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected", "connected" }));
         QCOMPARE(m_server->connections(), 2);
         QCOMPARE(m_server->received.last(), "40{\"deviceToken\":\"tok\"}");
     }
@@ -199,7 +201,7 @@ private Q_SLOTS:
     {
         connectClient();
         m_server->send("1");
-        QTRY_COMPARE(m_log, (QStringList { "connected", "disconnected" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "disconnected" }));
         QCOMPARE(dueMs(), qint64 { 1000 });
     }
 
@@ -225,14 +227,14 @@ private Q_SLOTS:
         if (refuse)
             m_server->namespaceReply = ScriptedSocketIoServer::Reply::refuse;
         makeClient(path);
-        m_client->open();
+        m_socket.client->open();
         QTRY_COMPARE(m_server->received.size(), 1);
         if (!serverDisconnect.isEmpty()) {
-            QTRY_COMPARE(m_log, QStringList { "connected" });
+            QTRY_COMPARE(m_socket.log, QStringList { "connected" });
             m_server->send(serverDisconnect);
         }
         QTRY_VERIFY(!m_server->connectedNow());
-        QCOMPARE(m_log, log);
+        QCOMPARE(m_socket.log, log);
         QVERIFY(!m_clock->nextDue());
         m_clock->advance(60000ms);
         QTest::qWait(0);
@@ -243,7 +245,7 @@ private Q_SLOTS:
     {
         m_server->namespaceReply = ScriptedSocketIoServer::Reply::silent;
         makeClient("/forklift");
-        m_client->open();
+        m_socket.client->open();
         QTRY_COMPARE(m_server->received.size(), 1);
         m_server->send("40{\"sid\":\"x\"}");
         m_server->send("44/location,{\"message\":\"no\"}");
@@ -251,7 +253,7 @@ private Q_SLOTS:
         m_server->send("42[\"call.updated\"]");
         m_server->send("41/location,");
         m_server->send("42/forklift,[\"call.offered\"]");
-        QTRY_COMPARE(m_log, (QStringList { "connected", "event:call.offered" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "event:call.offered" }));
         QVERIFY(m_server->connectedNow());
     }
 
@@ -270,14 +272,14 @@ private Q_SLOTS:
         QFETCH(QString, goodbye);
         connectClient(path);
         m_server->send("42[\"call.updated\"]");
-        m_client->dispose();
+        m_socket.client->dispose();
         QTRY_COMPARE(m_server->received.size(), 2);
         QCOMPARE(m_server->received.last(), goodbye);
         QTRY_VERIFY(!m_server->connectedNow());
         QVERIFY(!m_clock->nextDue());
         m_clock->advance(60000ms);
         QTest::qWait(0);
-        QCOMPARE(m_log, QStringList { "connected" });
+        QCOMPARE(m_socket.log, QStringList { "connected" });
         QCOMPARE(m_server->connections(), 1);
     }
 
@@ -285,9 +287,9 @@ private Q_SLOTS:
     {
         m_server->stopListening();
         makeClient();
-        m_client->open();
+        m_socket.client->open();
         QTRY_COMPARE(dueMs(), qint64 { 1000 });
-        m_client->dispose();
+        m_socket.client->dispose();
         QVERIFY(!m_clock->nextDue());
         QVERIFY(m_server->listen());
         m_clock->advance(60000ms);
@@ -397,7 +399,7 @@ private Q_SLOTS:
             m_server->send(frame);
         m_server->sendBinary(QByteArray("\x04\x00\xff", 3));
         m_server->send("42[\"call.updated\"]");
-        QTRY_COMPARE(m_log, (QStringList { "connected", "event:call.updated" }));
+        QTRY_COMPARE(m_socket.log, (QStringList { "connected", "event:call.updated" }));
         m_server->send("2");
         QTRY_COMPARE(m_server->received.last(), "3");
         QVERIFY(m_server->connectedNow());
@@ -406,20 +408,12 @@ private Q_SLOTS:
 private:
     void makeClient(const QString& path = {}, const QString& token = "tok")
     {
-        m_client = std::make_unique<SocketIoClient>(
-            QUrl(m_server->baseUrl(path)), token, *m_clock, *m_random);
-        connect(m_client.get(), &SocketIoClient::connected, this, [this] { m_log << "connected"; });
-        connect(m_client.get(), &SocketIoClient::disconnected, this,
-            [this] { m_log << "disconnected"; });
-        connect(m_client.get(), &SocketIoClient::eventReceived, this,
-            [this](const QString& name) { m_log << "event:" + name; });
+        m_socket.make(QUrl(m_server->baseUrl(path)), token, *m_clock, *m_random);
     }
 
     void connectClient(const QString& path = {})
     {
-        makeClient(path);
-        m_client->open();
-        QTRY_COMPARE(m_log, QStringList { "connected" });
+        QVERIFY(m_socket.connect(QUrl(m_server->baseUrl(path)), "tok", *m_clock, *m_random));
     }
 
     qint64 dueMs() const
@@ -431,11 +425,10 @@ private:
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<FixedRandom> m_random;
     std::unique_ptr<ScriptedSocketIoServer> m_server;
-    std::unique_ptr<SocketIoClient> m_client;
-    QStringList m_log;
+    test::SocketIoClientLog m_socket;
 };
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::SocketIoClientTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::SocketIoClientTest)
 #include "socket_io_client_test.moc"

@@ -1,4 +1,5 @@
 #include "screens/pairing/code_formatter.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ConnectCodeFormatterTest)
+KESTROLAN_TEST_GUILESS_MAIN(ConnectCodeFormatterTest)
 #include "connect_code_formatter_test.moc"

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_GUILESS_MAIN(kestrolan::ClockTest)
+KESTROLAN_TEST_GUILESS_MAIN(kestrolan::ClockTest)
 #include "clock_test.moc"

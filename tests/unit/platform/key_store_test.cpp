@@ -2,6 +2,7 @@
 #include "platform/key_store.h"
 #include "session/session.h"
 #include "support/await.h"
+#include "test_runner.h"
 
 #include <QTest>
 
@@ -31,5 +32,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(KeyStoreTest)
+KESTROLAN_TEST_GUILESS_MAIN(KeyStoreTest)
 #include "key_store_test.moc"

@@ -1,4 +1,5 @@
 #include "platform/alert.h"
+#include "test_runner.h"
 
 #include <QFile>
 #include <QTest>
@@ -66,5 +67,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::SoundAlertTest)
+KESTROLAN_TEST_MAIN(kestrolan::SoundAlertTest)
 #include "sound_alert_test.moc"

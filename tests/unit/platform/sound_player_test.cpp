@@ -1,4 +1,5 @@
 #include "platform/sound_player.h"
+#include "test_runner.h"
 
 #include <QRegularExpression>
 #include <QSoundEffect>
@@ -41,5 +42,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::SoundPlayerTest)
+KESTROLAN_TEST_MAIN(kestrolan::SoundPlayerTest)
 #include "sound_player_test.moc"

@@ -3,6 +3,7 @@
 #include "server/server_config.h"
 #include "support/await.h"
 #include "support/scripted_http_server.h"
+#include "test_runner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -219,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerConfigTest)
+KESTROLAN_TEST_GUILESS_MAIN(ServerConfigTest)
 #include "server_config_test.moc"

@@ -9,6 +9,8 @@
 #include "session/device_session.h"
 #include "session/device_work.h"
 #include "support/fake_api.h"
+#include "support/records.h"
+#include "test_runner.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -23,13 +25,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DeviceMe device(DeviceKind kind, const QString& name = QStringLiteral("Line 3"))
+DeviceMe device(DeviceKind kind)
 {
-    nlohmann::json json = { { "deviceId", "d1" }, { "name", name.toStdString() },
-        { "project", { { "name", "Plant" } } }, { "callTypes", nlohmann::json::array() },
-        { "operatorRequired", false } };
-    json["kind"] = deviceKindWire(kind).toStdString();
-    return DeviceMe::fromJson(json);
+    return test::deviceOf(kind, QStringLiteral("Line 3"))
+        .with(&DeviceMe::deviceId, QStringLiteral("d1"));
 }
 
 // The session alone, on a manual clock, with the work a real entry of the kind table makes:
@@ -173,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DeviceSessionTest)
+KESTROLAN_TEST_GUILESS_MAIN(DeviceSessionTest)
 #include "device_session_test.moc"

@@ -1,6 +1,7 @@
 #include "errors/errors.h"
 #include "l10n/error_text.h"
 #include "screens/shared/call_type_look.h"
+#include "test_runner.h"
 #include "ui/icons.h"
 
 #include <QTest>
@@ -193,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CommonPiecesTest)
+KESTROLAN_TEST_MAIN(CommonPiecesTest)
 #include "common_pieces_test.moc"

@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/hct/hct.h"
 #include "ui/hct/tonal_palette.h"
 
@@ -160,5 +161,5 @@ void HctColorTest::givesWayInChromaOutsideTheGamut()
     QVERIFY2(more.chroma() < result.chroma() + 1.5, QByteArray::number(more.chroma()));
 }
 
-QTEST_APPLESS_MAIN(HctColorTest)
+KESTROLAN_TEST_APPLESS_MAIN(HctColorTest)
 #include "hct_color_test.moc"

@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/text_lines.h"
 
 #include <QFontMetricsF>
@@ -59,5 +60,5 @@ private Q_SLOTS:
 
 } // namespace kestrolan
 
-QTEST_MAIN(kestrolan::TextLinesTest)
+KESTROLAN_TEST_MAIN(kestrolan::TextLinesTest)
 #include "text_lines_test.moc"

@@ -1,4 +1,5 @@
 #include "platform/preferences.h"
+#include "test_runner.h"
 #include "ui/text_size.h"
 
 #include <QTest>
@@ -49,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TextSizeTest)
+KESTROLAN_TEST_GUILESS_MAIN(TextSizeTest)
 #include "text_size_test.moc"

@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/notice.h"
 #include "ui/style.h"
 #include "ui/theme.h"
@@ -144,5 +145,5 @@ void ThemeFollowTest::noticeKeepsRedForErrorsAndFollowsTheSchemeOtherwise()
     QVERIFY(found);
 }
 
-QTEST_MAIN(ThemeFollowTest)
+KESTROLAN_TEST_MAIN(ThemeFollowTest)
 #include "theme_follow_test.moc"

@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/hct/hct.h"
 #include "ui/theme.h"
 #include "ui/theme_scheme.h"
@@ -211,5 +212,5 @@ void ThemeSchemeTest::blendRunsFromOneSchemeToTheOther()
     QVERIFY(half.onSurface.lightness() < dark.onSurface.lightness());
 }
 
-QTEST_APPLESS_MAIN(ThemeSchemeTest)
+KESTROLAN_TEST_APPLESS_MAIN(ThemeSchemeTest)
 #include "theme_scheme_test.moc"

@@ -1,3 +1,4 @@
+#include "test_runner.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -149,5 +150,5 @@ void ThemeStyleTest::scrollBarThumbStaysGrabbable()
     QCOMPARE(thumb.bottom(), bar.rect().bottom());
 }
 
-QTEST_MAIN(ThemeStyleTest)
+KESTROLAN_TEST_MAIN(ThemeStyleTest)
 #include "theme_style_test.moc"
