@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/board_data.h"
 #include "api/models.h"
-#include "board/board_data.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "support/scripted_api.h"
 
-#include "api/errors.h"
+#include "errors/errors.h"
 #include "platform/wake.h"
 
 #include <QTest>
