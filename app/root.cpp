@@ -174,7 +174,7 @@ QWidget* Root::makeScreen(const ScreenChoice& choice)
             m_services.serverConfig, m_services.appLocale, this);
     case ScreenChoice::Kind::operatorLogin: {
         auto* screen = new OperatorLoginScreen(
-            *session.me(), session.api(), [&session]() { return session._refreshMe(); }, settings,
+            *session.me(), session.api(), [&session]() { return session._signedIn(); }, settings,
             m_services.serverConfig, m_services.appLocale, m_cardReader, this);
         if (CardSource* cards = cardSource())
             connect(cards, &CardSource::cardPresented, screen, &OperatorLoginScreen::takeCard);

@@ -341,8 +341,25 @@ QCoro::Task<> DeviceSession::_signOut()
     }
     if (self)
         co_await _refreshMe();
+    if (self && !failure)
+        co_await refreshCalls();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<> DeviceSession::_signedIn()
+{
+    const Alive self(this);
+    co_await _refreshMe();
+    if (self)
+        co_await refreshCalls();
+}
+
+QCoro::Task<> DeviceSession::refreshCalls()
+{
+    // The list depends on who is signed in; a list fetched before the change is stale.
+    if (CallsController* calls = callsController())
+        co_await calls->refresh();
 }
 
 QCoro::Task<> DeviceSession::reopen(QString token)

@@ -87,6 +87,9 @@ public:
     // The pairing flow reports a new device token.
     QCoro::Task<> _paired(QString token);
     QCoro::Task<> _refreshMe();
+    // A driver signed in: the record brings the work screen, and the calls the server refused
+    // before the sign-in are fetched at once instead of at the next tick or event.
+    QCoro::Task<> _signedIn();
     QCoro::Task<> _signOut();
     // The settings' outcome "saved": the record is read anew with `token`, and the work that
     // ran before goes once a new one runs.
@@ -122,6 +125,7 @@ private:
     QCoro::Task<> _open(QString token);
     QCoro::Task<Opened> openSession(QString token);
     QCoro::Task<> rereadFor(QString token);
+    QCoro::Task<> refreshCalls();
     // Forgets the session, but only while `token` is still its token: a refusal that arrives
     // late must not end a newer session.
     QCoro::Task<> _unpair(QString token);

@@ -168,14 +168,17 @@ private Q_SLOTS:
     }
 
     // A truck that needs a signed-in driver: a keyboard-style reader types the card number and
-    // Enter into the focused field, the truck's screen follows, and signing out brings the
-    // sign-in back.
+    // Enter into the focused field, the truck's screen follows with the call that waited while
+    // the server refused the list, and signing out brings the sign-in back.
     void aCardReaderSignsTheDriverInAndTheChipSignsOut()
     {
         Simulator sim;
         ClientDevice truck(sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-01"));
         truck.start();
         QVERIFY(truck.runUntil([&] { return truck.screen() == "operatorLoginScreen"; }, 10s));
+        QCOMPARE(sim.control(QStringLiteral("calls"),
+                     R"({"locationId":"loc-press-line-1","callTypeId":"ct-waste"})"),
+            201);
         auto* field = truck.find<QLineEdit>(QStringLiteral("cardNoField"));
         QVERIFY(truck.runUntil([&] { return QApplication::focusWidget() == field; }, 2s));
 
@@ -186,7 +189,16 @@ private Q_SLOTS:
             [&] { return field->text().isEmpty() && QApplication::focusWidget() == field; }, 5s));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2083234308"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(truck.runUntil([&] { return truck.screen() == "forkliftScreen"; }, 10s));
+        // In real time only: the clock stands still, so no periodic fetch brings the call.
+        QTRY_VERIFY_WITH_TIMEOUT(truck.screen() == "forkliftScreen", 5000);
+        const auto offeredShown = [&] {
+            for (const Call& call : truck.root().session().callsController()->calls())
+                if (call.callTypeId == QLatin1String("ct-waste"))
+                    return truck.find<QWidget>(QStringLiteral("incomingCall_") + call.id)
+                        != nullptr;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(offeredShown(), 1000);
         QCOMPARE(truck.find<QLabel>(QStringLiteral("operatorName"))->text(),
             QString::fromUtf8("Ayşe Demir"));
 

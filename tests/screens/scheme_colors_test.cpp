@@ -1,14 +1,23 @@
 #include "platform/preferences.h"
+#include "screens/forklift/job_view.h"
+#include "screens/location/call_button.h"
 #include "screens/location/location_calls.h"
 #include "screens/location/location_panel.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/pairing/server_dialog.h"
 #include "screens/pairing/setup_screen.h"
+#include "screens/shared/call_type_look.h"
+#include "screens/shared/connection_banner.h"
 #include "server/server_config.h"
 #include "test_runner.h"
+#include "ui/contrast.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +44,17 @@ QColor outlineOf(QWidget& button)
 {
     const QImage image = button.grab().toImage();
     return image.pixelColor(0, image.height() / 2);
+}
+
+// The best contrast any pixel of `image` reaches on `background`: that of the solid strokes of
+// its text and pictograms.
+double inkContrast(const QImage& image, const QColor& background)
+{
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+    return best;
 }
 
 } // namespace
@@ -130,6 +150,84 @@ private Q_SLOTS:
             const QColor fill = image.pixelColor(image.width() - 3, image.height() / 2);
             QCOMPARE(fill, segment->isChecked() ? scheme.secondaryContainer : scheme.surface);
         }
+    }
+
+    // Label and pictogram read on the face, also on the faded face of an open call, which
+    // lets the page through: for every colour of the demo facility.
+    void callButtonTextReadsOnItsFace_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("open");
+        QFile file(qEnvironmentVariable("KESTROLAN_SOURCE_DIR")
+            + QStringLiteral("/sim/facilities/demo.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray types = QJsonDocument::fromJson(file.readAll())["callTypes"].toArray();
+        QVERIFY(!types.isEmpty());
+        for (const bool dark : { false, true })
+            for (const QJsonValue& type : types)
+                for (const bool open : { false, true }) {
+                    const QString color = type["color"].toString();
+                    QTest::addRow("%s %s %s", dark ? "dark" : "light", qPrintable(color),
+                        open ? "open" : "free")
+                        << dark << color << open;
+                }
+    }
+    void callButtonTextReadsOnItsFace()
+    {
+        QFETCH(QString, color);
+        QFETCH(bool, open);
+        const ColorScheme& scheme = themed();
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.resize(400, 200);
+        CallType type;
+        type.id = QStringLiteral("t");
+        type.name = QStringLiteral("Empty pallets");
+        CallButton button(type, QColor(color), callTypeIcon(QStringLiteral("pallet")), &page);
+        button.setGeometry(20, 20, 360, 160);
+        button.setState(open, false);
+        page.show();
+        const QImage image = page.grab().toImage().copy(button.geometry());
+        QCOMPARE(image.pixelColor(0, 0).rgb(), scheme.surface.rgb());
+        const QColor face = image.pixelColor(image.width() / 2, 3);
+        const double ratio
+            = inkContrast(image.copy(12, 8, image.width() - 24, image.height() - 16), face);
+        // Large bold text would pass at 3:1; the detail line under the name is small.
+        QVERIFY2(ratio >= 4.5, QByteArray::number(ratio));
+    }
+
+    // The job's type name in a colour that reads (the type's colour is on the disc beside it),
+    // and the offline strip's text on its orange.
+    void terminalTextsRead_data() { schemes(); }
+    void terminalTextsRead()
+    {
+        const ColorScheme& scheme = themed();
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.resize(800, 600);
+        auto* job = new JobView(&page);
+        job->resize(800, 500);
+        Call call;
+        call.id = QStringLiteral("c1");
+        call.callTypeName = QStringLiteral("Take full pallet away");
+        call.callTypeColor = QStringLiteral("#16A34A");
+        call.callTypeIcon = QStringLiteral("pallet");
+        call.locationName = QStringLiteral("Press line 1");
+        call.status = CallStatus::accepted;
+        job->setJob(call, 0, false);
+        auto* banner = new ConnectionBanner(false, &page);
+        banner->setGeometry(0, 520, 800, 48);
+        page.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QImage image = page.grab().toImage();
+        auto* name = job->findChild<QWidget*>(QStringLiteral("jobType"));
+        const QRect nameArea(name->mapTo(&page, QPoint()), name->size());
+        const double nameRatio = inkContrast(image.copy(nameArea), scheme.surface);
+        QVERIFY2(nameRatio >= 4.5, QByteArray::number(nameRatio));
+        const QColor strip = image.pixelColor(2, 522);
+        const double stripRatio = inkContrast(image.copy(0, 520, 800, 48), strip);
+        QVERIFY2(stripRatio >= 4.5, QByteArray::number(stripRatio));
     }
 
 private:

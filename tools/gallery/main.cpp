@@ -502,12 +502,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    LoadingSplash splash;
-    save(splash, { 1280, 800 }, folder, QStringLiteral("splash"));
-    splash.setOffline(true);
-    save(splash, { 1280, 800 }, folder, QStringLiteral("splash_offline"));
-    splash.setWayOut(true);
-    save(splash, { 1280, 800 }, folder, QStringLiteral("splash_way_out"));
+    {
+        // As in the program, the theme (and with it Roboto) is in place before the splash.
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        LoadingSplash splash;
+        save(splash, { 1280, 800 }, folder, QStringLiteral("splash"));
+        splash.setOffline(true);
+        save(splash, { 1280, 800 }, folder, QStringLiteral("splash_offline"));
+        splash.setWayOut(true);
+        save(splash, { 1280, 800 }, folder, QStringLiteral("splash_way_out"));
+    }
     componentSheet(true, folder);
     componentSheet(false, folder);
     pairingScreens(folder);

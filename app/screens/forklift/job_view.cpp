@@ -1,11 +1,11 @@
 #include "screens/forklift/job_view.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/shared/call_type_disc.h"
 #include "screens/shared/call_type_look.h"
 #include "screens/shared/filled_button.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
-#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +49,7 @@ QString stepText(JobStep::Label label)
 JobView::JobView(QWidget* parent)
     : QWidget(parent)
     , m_heading(new QLabel(this))
-    , m_pictogram(new QLabel(this))
+    , m_pictogram(new CallTypeDisc(this))
     , m_type(twoLineLabel(22, QFont::Normal, this))
     , m_place(twoLineLabel(displaySmall, QFont::Normal, this))
     , m_pickup(twoLineLabel(displaySmall, QFont::Normal, this))
@@ -62,6 +62,8 @@ JobView::JobView(QWidget* parent)
     setObjectName(QStringLiteral("currentJob"));
     m_heading->setFont(pixelFont(m_heading->font(), 16, QFont::Medium));
     m_type->setObjectName(QStringLiteral("jobType"));
+    m_pictogram->setObjectName(QStringLiteral("jobTypeDisc"));
+    m_pictogram->setDiameter(36, 22);
     m_place->setObjectName(QStringLiteral("jobPlace"));
     m_pickup->setObjectName(QStringLiteral("jobPickup"));
     m_delivery->setObjectName(QStringLiteral("jobDelivery"));
@@ -109,15 +111,9 @@ void JobView::setJob(const Call& job, int waiting, bool busy)
     m_jobId = job.id;
     m_heading->setText(t.currentJob());
 
-    const QColor color = parseHex(job.callTypeColor);
-    const std::optional<QString> pictogram = callTypeIcon(job.callTypeIcon);
-    m_pictogram->setVisible(pictogram.has_value());
-    if (pictogram)
-        m_pictogram->setPixmap(materialIcon(*pictogram, color).pixmap(30, 30));
+    // The colour goes on the disc; the name stays in the text colour, readable on its own.
+    m_pictogram->setLook(parseHex(job.callTypeColor), callTypeIcon(job.callTypeIcon));
     m_type->setText(job.callTypeName);
-    QPalette typeInk = m_type->palette();
-    typeInk.setColor(QPalette::WindowText, color);
-    m_type->setPalette(typeInk);
 
     const bool transport = job.flow == CallFlow::transport;
     const bool loaded = job.status == CallStatus::arrived;

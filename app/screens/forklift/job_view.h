@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace kestrolan {
 
+class CallTypeDisc;
 class ElidedLabel;
 
 // The forklift's current job, full-screen: what it is, where to go, and the one next step as a
@@ -28,7 +29,7 @@ Q_SIGNALS:
 
 private:
     QLabel* m_heading;
-    QLabel* m_pictogram;
+    CallTypeDisc* m_pictogram;
     ElidedLabel* m_type;
     ElidedLabel* m_place;
     ElidedLabel* m_pickup;

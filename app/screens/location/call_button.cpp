@@ -1,6 +1,7 @@
 #include "screens/location/call_button.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/contrast.h"
 #include "ui/icons.h"
 #include "ui/text_lines.h"
 
@@ -126,14 +127,19 @@ void CallButton::paintEvent(QPaintEvent*)
     paintContent(painter, content);
 }
 
-void CallButton::paintFace(QPainter& painter) const
+QColor CallButton::face() const
 {
     QColor background = m_color;
     if (!isEnabled())
         background.setAlphaF(disabledOpacity);
+    return background;
+}
+
+void CallButton::paintFace(QPainter& painter) const
+{
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(shape, background);
+    painter.fillPath(shape, face());
     if (isDown())
         painter.fillPath(shape, QColor(0, 0, 0, 40));
     if (hasFocus()) {
@@ -176,7 +182,8 @@ CallButton::Content CallButton::layOutContent(double innerWidth) const
 
 void CallButton::paintContent(QPainter& painter, const Content& c) const
 {
-    const QColor ink = Qt::white;
+    // The faded face of an open call lets the page through; the ink is chosen on what shows.
+    const QColor ink = readableInk(composited(face(), palette().color(QPalette::Window)));
     const double pictogram = c.metrics.pictogramSize;
     if (c.leadingPictogram)
         paintMaterialIcon(painter, *m_pictogram,

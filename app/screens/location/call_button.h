@@ -46,6 +46,8 @@ protected:
 
 private:
     struct Content;
+    // The type's colour, faded while the button is disabled.
+    QColor face() const;
     // The rounded face in the type's colour, darker while pressed, with the focus ring.
     void paintFace(QPainter& painter) const;
     // The pictogram, the name's lines and the detail line, laid out for the room inside the

@@ -79,7 +79,8 @@ double naturalGridHeight(int rows)
     return gridHeight(smallestRow, rows);
 }
 
-CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int priorityCount)
+CallLayoutPlan planCallLayout(
+    int typeCount, int openCount, QSizeF size, int priorityCount, std::optional<ListHeights> list)
 {
     const double w = size.width();
     const double h = size.height();
@@ -99,14 +100,15 @@ CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int pri
     const int columns = columnsFor(w, typeCount);
     const int rows = callRowCount(columns, typeCount, priorityCount);
     const double grid = naturalGridHeight(rows);
-    const double list
-        = listEmpty ? emptyListStrip : openCallRow * std::min(openCount, 2) + openCallChrome;
-    if (grid + list > h)
+    const ListHeights heights
+        = list.value_or(ListHeights { openCallRow * std::min(openCount, 2) + openCallChrome,
+            openCallRow * std::min(openCount, 4) + openCallChrome });
+    if (grid + (listEmpty ? emptyListStrip : heights.two) > h)
         return { CallLayoutMode::tabs, columns, 0 };
     if (listEmpty)
         return { CallLayoutMode::stacked, columns, h - emptyListStrip };
     const double largest = gridHeight(largestRow, rows);
-    const double room = h - (openCallRow * std::min(openCount, 4) + openCallChrome);
+    const double room = h - heights.four;
     return { CallLayoutMode::stacked, columns, std::max(grid, std::min(largest, room)) };
 }
 

@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kestrolan {
@@ -32,7 +33,16 @@ int callRowCount(int columns, int typeCount, int priorityCount);
 // The smallest height that shows `rows` button rows with their gaps and margins.
 double naturalGridHeight(int rows);
 
-CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int priorityCount);
+// The heights the station's list needs to show everything above its open calls and then two,
+// or four, of them; `openCount` rows when the list is shorter.
+struct ListHeights {
+    double two = 0;
+    double four = 0;
+};
+
+// Without measured heights the list is planned with a row of 72 and 64 of headings.
+CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int priorityCount,
+    std::optional<ListHeights> list = std::nullopt);
 
 // Where each button of a grid goes, in the grid's own coordinates. `height` is the height the
 // grid's content needs: the block height when it fills an area, the list height when it scrolls.

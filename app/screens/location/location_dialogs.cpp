@@ -2,9 +2,12 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/shared/filled_button.h"
+#include "ui/contrast.h"
 #include "ui/icons.h"
 #include "ui/text_lines.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrolan {
@@ -28,8 +32,11 @@ constexpr double tileAspect = 2.4;
 constexpr int tileGap = 12;
 constexpr int tilePadding = 8;
 
-// A destination: its name on up to two lines, then an ellipsis, so that a long name keeps its
-// beginning where a centred single line would lose both ends.
+constexpr int tileLines = 3;
+constexpr double smallestTileFont = 0.7;
+
+// A destination: its name on up to three lines, in a smaller type when it needs that, and only
+// then with an ellipsis: names that differ only at their end stay apart.
 class TargetTile : public QPushButton {
 public:
     // A button reads "&" as the mark of a shortcut key; a name from the server is only text.
@@ -48,8 +55,10 @@ protected:
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
         const QRect area = rect().adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
-        const QStringList lines = clampedLines(m_name, font(), area.width(), 2);
-        const int lineHeight = fontMetrics().lineSpacing();
+        QFont type = font();
+        QStringList lines = fitted(type, area);
+        painter.setFont(type);
+        const int lineHeight = QFontMetrics(type).lineSpacing();
         int top = area.top() + (area.height() - int(lines.size()) * lineHeight) / 2;
         for (const QString& line : lines) {
             style()->drawItemText(&painter, QRect(area.left(), top, area.width(), lineHeight),
@@ -60,6 +69,23 @@ protected:
     }
 
 private:
+    // The name's lines in the largest type, down to 70 %, that shows it whole in `area`;
+    // `type` is set to it.
+    QStringList fitted(QFont& type, const QRect& area) const
+    {
+        const int largest = type.pixelSize() > 0 ? type.pixelSize() : QFontInfo(type).pixelSize();
+        const int smallest = static_cast<int>(std::lround(largest * smallestTileFont));
+        QStringList lines;
+        for (int pixels = largest; pixels >= smallest; --pixels) {
+            type.setPixelSize(pixels);
+            const int room = std::max(1, area.height() / QFontMetrics(type).lineSpacing());
+            lines = clampedLines(m_name, type, area.width(), std::min(room, tileLines));
+            if (!lines.isEmpty() && !lines.last().endsWith(QChar(0x2026)))
+                break;
+        }
+        return lines;
+    }
+
     QString m_name;
 };
 
@@ -149,6 +175,7 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
         tile->setFixedHeight(tileHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setStyleSheet(filledButtonStyle({ .background = color,
+            .text = readableInk(color),
             .radius = 14,
             .fontSize = 20,
             .paddingX = tilePadding,
@@ -179,6 +206,7 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
 
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("chooseTargetCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -197,10 +225,14 @@ DismissDialog::DismissDialog(QWidget* parent)
     text->setWordWrap(true);
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("dismissCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
+    // The load leaves the list for good: drawn as such, and never what Enter presses.
     auto* confirm = new QPushButton(texts().confirm(), this);
     confirm->setObjectName(QStringLiteral("dismissConfirm"));
-    confirm->setDefault(true);
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    confirm->setProperty("tone", QStringLiteral("error"));
+    confirm->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -210,7 +242,7 @@ DismissDialog::DismissDialog(QWidget* parent)
     actions->addWidget(confirm);
     body()->addWidget(text);
     body()->addLayout(actions);
-    setInitialFocus(confirm);
+    setInitialFocus(cancel);
 }
 
 } // namespace kestrolan

@@ -15,6 +15,14 @@
 
 namespace kestrolan {
 
+namespace {
+
+constexpr int cardMargin = 16;
+constexpr int frameInset = 8;
+constexpr int listMargin = 16;
+
+} // namespace
+
 LocationPanel::LocationPanel(QWidget* parent)
     : QWidget(parent)
     , m_pages(new QStackedLayout(this))
@@ -36,17 +44,18 @@ LocationPanel::LocationPanel(QWidget* parent)
 
     auto* card = new QWidget;
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(16, 16, 16, 16);
+    cardLayout->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
     auto* frame = new QFrame(card);
+    m_frame = frame;
     frame->setObjectName(QStringLiteral("openCallCard"));
     frame->setFrameShape(QFrame::StyledPanel);
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(0, 8, 0, 8);
+    frameLayout->setContentsMargins(0, frameInset, 0, frameInset);
     frameLayout->addWidget(m_scroll);
     cardLayout->addWidget(frame);
 
     m_list->setObjectName(QStringLiteral("openCallList"));
-    m_listLayout->setContentsMargins(16, 0, 16, 0);
+    m_listLayout->setContentsMargins(listMargin, 0, listMargin, 0);
     m_listLayout->setSpacing(8);
     m_divider->setFrameShape(QFrame::HLine);
     m_divider->setFixedHeight(24);
@@ -110,6 +119,23 @@ void LocationPanel::setCalls(const LocationCalls& calls, const std::optional<QSt
     } else {
         m_pages->setCurrentIndex(1);
     }
+}
+
+double LocationPanel::heightShowing(int openRows, int width) const
+{
+    const int border = m_frame->frameWidth();
+    const int listWidth = width - 2 * (cardMargin + border + listMargin);
+    double height = 2 * (cardMargin + border + frameInset);
+    int rows = 0;
+    for (std::size_t i = 0; i < m_sequence.size() && rows < openRows; ++i) {
+        const QWidget* piece = m_sequence[i];
+        if (qobject_cast<const OpenCallRow*>(piece))
+            ++rows;
+        const int natural = piece->hasHeightForWidth() ? piece->heightForWidth(listWidth)
+                                                       : piece->sizeHint().height();
+        height += (i > 0 ? m_listLayout->spacing() : 0) + std::max(natural, piece->minimumHeight());
+    }
+    return height;
 }
 
 WaitingLoadCard* LocationPanel::waitingLoadCard(const QString& callId)

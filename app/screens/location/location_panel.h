@@ -34,6 +34,10 @@ public:
     void setCalls(const LocationCalls& calls, const std::optional<QString>& locationId,
         const QSet<QString>& busy, std::chrono::system_clock::time_point now);
 
+    // What the list needs, at `width`, to show what stands above its open calls and the
+    // first `openRows` of them.
+    double heightShowing(int openRows, int width) const;
+
 Q_SIGNALS:
     void cancelRequested(const QString& callId);
     void stationRequested(const QString& callId, bool finish);
@@ -46,6 +50,7 @@ private:
     QStackedLayout* m_pages;
     QLabel* m_empty;
     QScrollArea* m_scroll;
+    QFrame* m_frame = nullptr;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     QLabel* m_waitingHeading;

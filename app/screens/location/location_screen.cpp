@@ -118,8 +118,11 @@ void LocationScreen::arrange()
 {
     const std::vector<CallType>& types = me().callTypes;
     const int priorities = static_cast<int>(std::count_if(types.begin(), types.end(), isPriority));
-    m_plan = planCallLayout(
-        static_cast<int>(types.size()), m_entries, QSizeF(m_body->size()), priorities);
+    // The list's real rows decide how much of the height the buttons may take.
+    const int width = m_body->width();
+    m_plan = planCallLayout(static_cast<int>(types.size()), m_entries, QSizeF(m_body->size()),
+        priorities,
+        ListHeights { m_panel->heightShowing(2, width), m_panel->heightShowing(4, width) });
     const bool fill = m_plan.mode != CallLayoutMode::tabs;
     if (!m_grid || m_grid->columns() != m_plan.columns || m_grid->fill() != fill)
         buildGrid();

@@ -113,7 +113,9 @@ OperatorLoginScreen::OperatorLoginScreen(DeviceMe me, ApiClient& api,
     scroll->setObjectName(QStringLiteral("signInScroll"));
     makeScrollColumn(*scroll, page);
 
+    // The bar's own margin sets its title where the work screens set theirs.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
 

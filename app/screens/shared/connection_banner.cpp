@@ -1,6 +1,7 @@
 #include "screens/shared/connection_banner.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/contrast.h"
 #include "ui/fonts.h"
 
 #include <QEvent>
@@ -23,8 +24,9 @@ ConnectionBanner::ConnectionBanner(bool connected, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     QPalette colors = palette();
+    // White on this orange reaches only 3.1:1, too little for text of this size.
     colors.setColor(QPalette::Window, QColor::fromRgba(offlineOrange));
-    colors.setColor(QPalette::WindowText, Qt::white);
+    colors.setColor(QPalette::WindowText, readableInk(QColor::fromRgba(offlineOrange)));
     setPalette(colors);
     m_text->setObjectName(QStringLiteral("connectionBannerText"));
     m_text->setAlignment(Qt::AlignCenter);

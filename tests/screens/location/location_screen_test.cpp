@@ -2,6 +2,7 @@
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
 #include "errors/errors.h"
+#include "l10n/app_localizations.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/location/call_button.h"
@@ -166,6 +167,10 @@ private Q_SLOTS:
                                              << "escape";
         QTest::newRow("destination, Cancel") << 2 << "chooseTargetDialog"
                                              << "chooseTargetCancel";
+        QTest::newRow("confirm, a tap outside") << 0 << "confirmCallDialog"
+                                                << "outside";
+        QTest::newRow("destination, a tap outside") << 2 << "chooseTargetDialog"
+                                                    << "outside";
     }
 
     void dismissedDialogsSendNothing()
@@ -178,6 +183,8 @@ private Q_SLOTS:
         QDialog* open = openDialog(dialog.toUtf8().constData());
         if (closeWith == QLatin1String("escape"))
             QTest::keyClick(open, Qt::Key_Escape);
+        else if (closeWith == QLatin1String("outside"))
+            QTest::mouseClick(open, Qt::LeftButton, {}, QPoint(2, 2));
         else
             press(open, closeWith.toUtf8().constData());
         QTRY_VERIFY(!m_screen->findChild<QDialog*>(dialog) || !open->isVisible());
@@ -277,6 +284,21 @@ private Q_SLOTS:
         m_api->active = {};
         QCoro::waitFor(m_controller->refresh());
         QVERIFY(buttonOf("a")->isEnabled());
+    }
+
+    // An upright tablet keeps room under its buttons for a waiting load and two open calls.
+    void anUprightTabletShowsTwoOpenCalls()
+    {
+        make({ type("a", CallFlow::simple, 0, 10), type("b"), type("c"), type("d"), type("e"),
+                 type("f") },
+            { call("w", "a", "elsewhere", QStringLiteral("waiting"), here), call("1", "b", here),
+                call("2", "c", here) },
+            { 800, 1280 });
+        for (const char* name : { "openCall_1", "openCall_2" }) {
+            auto* row = m_screen->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY(row);
+            QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
+        }
     }
 
     // A refresh that falls between a finger's press and lift must not take the row away.
@@ -383,7 +405,14 @@ private Q_SLOTS:
         QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("dismissConfirmDialog")));
 
         clickButton("stationDismiss_w");
-        press(openDialog("dismissConfirmDialog"), "dismissCancel");
+        QDialog* asked = openDialog("dismissConfirmDialog");
+        // Removing is drawn as destructive and is never what the focus or Enter presses.
+        auto* remove = asked->findChild<QPushButton*>(QStringLiteral("dismissConfirm"));
+        QCOMPARE(remove->property("tone").toString(), QStringLiteral("error"));
+        QVERIFY(!remove->isDefault() && !remove->autoDefault());
+        QTRY_COMPARE(QApplication::focusWidget(),
+            asked->findChild<QWidget*>(QStringLiteral("dismissCancel")));
+        press(asked, "dismissCancel");
         QCoreApplication::processEvents();
         QCOMPARE(m_api->actions.size(), 1);
 
@@ -393,6 +422,44 @@ private Q_SLOTS:
 
         clickButton("cancelCall_1");
         QTRY_COMPARE(m_api->actions.last(), QStringLiteral("1:cancel"));
+    }
+
+    // The heading over the loads waiting here and where each comes from; the cross on the
+    // station's own call also once a forklift has taken it.
+    void stationRowsSayWhatTheyAre()
+    {
+        Call taken = call("1", "a", here);
+        taken.status = CallStatus::accepted;
+        make(
+            { type("a") }, { call("w", "a", "elsewhere", QStringLiteral("waiting"), here), taken });
+        QStringList shown;
+        for (QLabel* label : m_screen->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text();
+        QVERIFY2(shown.contains(texts().waitingLoads()), qPrintable(shown.join(u'|')));
+        QVERIFY2(shown.contains(texts().fromLocation(QStringLiteral("Store"))),
+            qPrintable(shown.join(u'|')));
+        QVERIFY(m_screen->findChild<QToolButton*>(QStringLiteral("cancelCall_1"))->isVisible());
+    }
+
+    // A transport type with nowhere to go cannot be called; its one destination is named.
+    void transportButtonFollowsItsDestinations_data()
+    {
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("none") << 0 << false << QString();
+        QTest::newRow("one") << 1 << true << QStringLiteral("→ Dock 0");
+        QTest::newRow("two") << 2 << true << QString();
+    }
+    void transportButtonFollowsItsDestinations()
+    {
+        QFETCH(int, targets);
+        QFETCH(bool, enabled);
+        QFETCH(QString, detail);
+        make({ type("t", CallFlow::transport, targets) });
+        QCOMPARE(buttonOf("t")->isEnabled(), enabled);
+        QCOMPARE(callButtonDetail(buttonOf("t")->callType(), false).value_or(QString()), detail);
     }
 
     void stationRefusalIsShown()

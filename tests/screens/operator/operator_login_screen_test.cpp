@@ -122,7 +122,10 @@ private Q_SLOTS:
         me.locationName = location;
         me.forkliftName = forklift;
         Fixture f(me);
-        QCOMPARE(f.find<QLabel>(QStringLiteral("signInBarTitle"))->text(), title);
+        auto* barTitle = f.find<QLabel>(QStringLiteral("signInBarTitle"));
+        QCOMPARE(barTitle->text(), title);
+        // Where the work screens' bars start their titles.
+        QTRY_COMPARE(barTitle->mapTo(f.screen, QPoint()).x(), 16);
         QVERIFY(f.find(QStringLiteral("languageButton")));
         QVERIFY(f.find(QStringLiteral("aboutButton")));
         QVERIFY(f.find(QStringLiteral("exitAppButton")));
