@@ -3,15 +3,14 @@
 #include "l10n/app_localizations.h"
 #include "screens/board/board_icon.h"
 #include "screens/board/board_look.h"
+#include "screens/board/board_texts.h"
 #include "screens/board/new_call_banner.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/style_paint.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 
 namespace kestrolan {
@@ -118,9 +117,7 @@ void BoardTopBar::setConnected(bool connected)
 void BoardTopBar::setTime(std::chrono::system_clock::time_point now)
 {
     m_now = now;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-    const QTime time = QDateTime::fromMSecsSinceEpoch(ms.count()).time();
-    const QString text = QLocale().toString(time, QLocale::ShortFormat);
+    const QString text = timeOfDay(now);
     if (text == m_clock->text())
         return;
     m_clock->setText(text);
