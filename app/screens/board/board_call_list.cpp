@@ -152,9 +152,11 @@ void BoardCallList::paginate()
         std::vector<int> starts { 0 };
         int used = 0;
         for (int index = 0; index < int(m_sequence.size()); ++index) {
-            const BoardCallRow* row = m_sequence[std::size_t(index)];
-            const int rowHeight
-                = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+            BoardCallRow* row = m_sequence[std::size_t(index)];
+            const int rowHeight = row->heightForWidth(width);
+            // The list's layout gives a row its height by the hint alone: a title on two lines
+            // would be cut.
+            row->setFixedHeight(rowHeight);
             if (used > 0 && used + spacing + rowHeight > height) {
                 starts.push_back(index);
                 used = 0;

@@ -52,10 +52,7 @@ BoardCallRow::BoardCallRow(const QString& callId, QWidget* parent)
     setInk(m_title, QColor(boardColors::text));
     setInk(m_status, QColor(boardColors::muted));
     setInk(m_waited, QColor(boardColors::text));
-    // A title on two lines makes the row taller.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->addWidget(m_title);
     m_statusLine->setContentsMargins(0, 0, 0, 0);

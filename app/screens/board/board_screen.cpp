@@ -15,6 +15,7 @@
 #include "screens/board/board_top_bar.h"
 #include "screens/board/plan_view.h"
 #include "ui/busy_indicator.h"
+#include "ui/text_size.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     , m_highlightTimer(clock.createTimer())
     , m_board(board)
     , m_now(clock.now())
+    , m_textFactor(textSizeFactor(loadTextSize(preferences)))
     , m_column(new QVBoxLayout(this))
     , m_topBar(new BoardTopBar)
     , m_offline(new QWidget)
@@ -124,7 +126,7 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     connect(&m_board, &BoardController::newCall, this, &BoardScreen::_newCall);
     connect(&m_board, &BoardController::lateCalls, this, [this] { _play(lateSound); });
 
-    applyScale(boardScale(width()));
+    applyScale(boardScale(size(), m_textFactor));
     _loadPrefs();
     m_clockTimer->start(clockPeriod, Timer::Mode::periodic);
     // A snapshot that came before the screen is shown at once.
@@ -191,7 +193,7 @@ void BoardScreen::onClockTick()
 void BoardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const double s = boardScale(width());
+    const double s = boardScale(size(), m_textFactor);
     if (s != m_scale)
         applyScale(s);
     m_body->setArrangement(m_prefs.layout, splitsSideBySide(width()), m_scale);

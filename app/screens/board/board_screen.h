@@ -34,8 +34,8 @@ class SoundPlayer;
 // The wall board of the whole facility: the top bar, the day's figures and the floor plan with
 // the list of open calls, side by side, stacked, or one of them alone. It shows the snapshot
 // that the board's controller keeps current, announces each call just raised with a sound and
-// a banner, and reminds of late calls every minute. Everything scales with the screen's width,
-// from a tablet to a wall display.
+// a banner, and reminds of late calls every minute. Everything scales with the screen's size
+// and the device's text size, from a tablet to a wall display.
 class BoardScreen : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +86,8 @@ private:
     std::optional<std::chrono::system_clock::time_point> m_offlineSince;
     // A channel still coming up at the start is no sign of trouble; one that went down is.
     bool m_channelWasUp = false;
+    // The device's text size, as it was when the screen was made.
+    double m_textFactor = 1;
     double m_scale = 1;
 
     QVBoxLayout* m_column;

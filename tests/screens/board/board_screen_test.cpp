@@ -112,7 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sideBySide");
         QTest::newRow("1280 wide") << QSize(1280, 720) << 1.0 << true;
         QTest::newRow("portrait tablet") << QSize(800, 1280) << 0.75 << false;
-        QTest::newRow("4K wall") << QSize(3840, 2160) << 2.2 << true;
+        QTest::newRow("4K wall") << QSize(3840, 2160) << 3.0 << true;
+        QTest::newRow("wide and low") << QSize(1920, 792) << 1.1 << true;
         QTest::newRow("full HD") << QSize(1920, 1080) << 1.5 << true;
         QTest::newRow("900 stacks") << QSize(900, 700) << 0.75 << false;
         QTest::newRow("901 side by side") << QSize(901, 700) << 0.75 << true;
@@ -148,6 +149,14 @@ private Q_SLOTS:
             QCOMPARE(list.top() - plan.bottom() - 1, gap);
             QVERIFY(qAbs(plan.height() - list.height()) <= 1);
         }
+    }
+
+    // The device's text size multiplies the board's size factor.
+    void theTextSizeScalesTheBoard()
+    {
+        m_preferences->setText(QStringLiteral("text_size"), QStringLiteral("largest"));
+        make(snapshot());
+        QCOMPARE(m_screen->uiScale(), 1.5);
     }
 
     void theLayoutIsStoredAndSteppedThrough_data()
