@@ -131,7 +131,8 @@ namespace kestrolan {
     X(aboutWebsite)                                                                                \
     X(aboutEmail)                                                                                  \
     X(emailCopied)                                                                                 \
-    X(aboutLicenses)
+    X(aboutLicenses)                                                                               \
+    X(boardLate)
 
 // The message catalogue of one interface language: one operation per message key, named as the
 // key. Implementations hold no state. A text with parameters is a plain concatenation of its
@@ -160,6 +161,10 @@ public:
     virtual QString boardDuration(int minutes, int seconds) const = 0;
     virtual QString boardMinutes(int minutes) const = 0;
     virtual QString boardHours(int hours, int minutes) const = 0;
+    // Since when the board has had no server or no live channel, at a time of day.
+    virtual QString boardOfflineSince(const QString& time) const = 0;
+    // How many open calls the board's list holds beyond the page it shows.
+    virtual QString boardMore(int count) const = 0;
 };
 
 // The declarations that every language's catalogue repeats.
@@ -180,7 +185,9 @@ public:
     QString boardSeconds(int seconds) const override;                                              \
     QString boardDuration(int minutes, int seconds) const override;                                \
     QString boardMinutes(int minutes) const override;                                              \
-    QString boardHours(int hours, int minutes) const override;
+    QString boardHours(int hours, int minutes) const override;                                     \
+    QString boardOfflineSince(const QString& time) const override;                                 \
+    QString boardMore(int count) const override;
 
 // A language that has no catalogue.
 class UnsupportedLanguageError : public Error {

@@ -148,6 +148,7 @@ KESTROLAN_TEXT(aboutWebsite, "Website")
 KESTROLAN_TEXT(aboutEmail, "E-Mail")
 KESTROLAN_TEXT(emailCopied, "E-Mail-Adresse kopiert")
 KESTROLAN_TEXT(aboutLicenses, "Open-Source-Lizenzen")
+KESTROLAN_TEXT(boardLate, "Verspätet")
 
 #undef KESTROLAN_TEXT
 
@@ -230,6 +231,16 @@ QString AppLocalizationsDe::boardHours(int hours, int minutes) const
 {
     return QString::number(hours) + QStringLiteral(" Std. ") + QString::number(minutes)
         + QStringLiteral(" Min.");
+}
+
+QString AppLocalizationsDe::boardOfflineSince(const QString& time) const
+{
+    return QStringLiteral("Offline seit ") + time;
+}
+
+QString AppLocalizationsDe::boardMore(int count) const
+{
+    return QStringLiteral("+%1 weitere").arg(count);
 }
 
 } // namespace kestrolan

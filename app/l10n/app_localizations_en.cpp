@@ -143,6 +143,7 @@ KESTROLAN_TEXT(aboutWebsite, "Website")
 KESTROLAN_TEXT(aboutEmail, "Email")
 KESTROLAN_TEXT(emailCopied, "Email address copied")
 KESTROLAN_TEXT(aboutLicenses, "Open source licenses")
+KESTROLAN_TEXT(boardLate, "Late")
 
 #undef KESTROLAN_TEXT
 
@@ -225,6 +226,16 @@ QString AppLocalizationsEn::boardHours(int hours, int minutes) const
 {
     return QString::number(hours) + QStringLiteral(" h ") + QString::number(minutes)
         + QStringLiteral(" min");
+}
+
+QString AppLocalizationsEn::boardOfflineSince(const QString& time) const
+{
+    return QStringLiteral("Offline since ") + time;
+}
+
+QString AppLocalizationsEn::boardMore(int count) const
+{
+    return QStringLiteral("+%1 more").arg(count);
 }
 
 } // namespace kestrolan

@@ -147,6 +147,7 @@ KESTROLAN_TEXT(aboutWebsite, "Sitio web")
 KESTROLAN_TEXT(aboutEmail, "Correo electrónico")
 KESTROLAN_TEXT(emailCopied, "Dirección de correo copiada")
 KESTROLAN_TEXT(aboutLicenses, "Licencias de código abierto")
+KESTROLAN_TEXT(boardLate, "Con retraso")
 
 #undef KESTROLAN_TEXT
 
@@ -229,6 +230,16 @@ QString AppLocalizationsEs::boardHours(int hours, int minutes) const
 {
     return QString::number(hours) + QStringLiteral(" h ") + QString::number(minutes)
         + QStringLiteral(" min");
+}
+
+QString AppLocalizationsEs::boardOfflineSince(const QString& time) const
+{
+    return QStringLiteral("Sin conexión desde las ") + time;
+}
+
+QString AppLocalizationsEs::boardMore(int count) const
+{
+    return QStringLiteral("+%1 más").arg(count);
 }
 
 } // namespace kestrolan

@@ -148,6 +148,7 @@ KESTROLAN_TEXT(aboutWebsite, "Site web")
 KESTROLAN_TEXT(aboutEmail, "E-mail")
 KESTROLAN_TEXT(emailCopied, "Adresse e-mail copiée")
 KESTROLAN_TEXT(aboutLicenses, "Licences open source")
+KESTROLAN_TEXT(boardLate, "En retard")
 
 #undef KESTROLAN_TEXT
 
@@ -230,6 +231,16 @@ QString AppLocalizationsFr::boardHours(int hours, int minutes) const
 {
     return QString::number(hours) + QStringLiteral(" h ") + QString::number(minutes)
         + QStringLiteral(" min");
+}
+
+QString AppLocalizationsFr::boardOfflineSince(const QString& time) const
+{
+    return QStringLiteral("Hors ligne depuis ") + time;
+}
+
+QString AppLocalizationsFr::boardMore(int count) const
+{
+    return QStringLiteral("+%1 autres").arg(count);
 }
 
 } // namespace kestrolan

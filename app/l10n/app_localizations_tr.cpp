@@ -141,6 +141,7 @@ KESTROLAN_TEXT(aboutWebsite, "Web sitesi")
 KESTROLAN_TEXT(aboutEmail, "E-posta")
 KESTROLAN_TEXT(emailCopied, "E-posta adresi kopyalandı")
 KESTROLAN_TEXT(aboutLicenses, "Açık kaynak lisansları")
+KESTROLAN_TEXT(boardLate, "Gecikti")
 
 #undef KESTROLAN_TEXT
 
@@ -223,6 +224,16 @@ QString AppLocalizationsTr::boardHours(int hours, int minutes) const
 {
     return QString::number(hours) + QStringLiteral(" sa ") + QString::number(minutes)
         + QStringLiteral(" dk");
+}
+
+QString AppLocalizationsTr::boardOfflineSince(const QString& time) const
+{
+    return time + QStringLiteral(" itibarıyla çevrimdışı");
+}
+
+QString AppLocalizationsTr::boardMore(int count) const
+{
+    return QStringLiteral("+%1 tane daha").arg(count);
 }
 
 } // namespace kestrolan

@@ -160,7 +160,8 @@ struct ShownBoard {
     BoardScreen* operator->() const { return screen.get(); }
 };
 
-// A board on `api` in `layout`; its channel is up unless `offline`.
+// A board on `api` in `layout`; its channel is up unless `offline`, when it went down after the
+// first snapshot.
 ShownBoard board(
     ApiClient& api, MemoryPreferences& preferences, const QString& layout, bool offline)
 {
@@ -177,8 +178,11 @@ ShownBoard board(
     shown.screen = std::make_unique<BoardScreen>(
         boardDevice(), *shown.controller, api, [] {}, preferences,
         std::make_unique<SilentPlayer>());
-    if (!offline)
-        Q_EMIT channel->connected(true);
+    Q_EMIT channel->connected(true);
+    if (offline) {
+        settle(20);
+        Q_EMIT channel->connected(false);
+    }
     settle(20);
     return shown;
 }

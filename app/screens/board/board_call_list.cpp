@@ -2,11 +2,14 @@
 
 #include "api/board_data.h"
 #include "l10n/app_localizations.h"
+#include "platform/clock.h"
 #include "screens/board/board_call_row.h"
 #include "screens/board/board_icon.h"
+#include "screens/board/board_lateness.h"
 #include "screens/board/board_look.h"
 #include "screens/board/board_panel.h"
 #include "screens/shared/call_age.h"
+#include "ui/elided_label.h"
 #include "ui/scroll_column.h"
 
 #include <QLabel>
@@ -30,7 +33,7 @@ std::vector<Call> boardOrder(std::vector<Call> calls)
     return calls;
 }
 
-BoardCallList::BoardCallList(QWidget* parent)
+BoardCallList::BoardCallList(Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_pages(new QStackedLayout(this))
     , m_empty(new BoardPanel)
@@ -38,7 +41,11 @@ BoardCallList::BoardCallList(QWidget* parent)
           QStringLiteral("check_circle_outline"), QColor(boardColors::green), m_empty))
     , m_emptyText(new QLabel(m_empty))
     , m_emptyColumn(new QVBoxLayout(m_empty))
+    , m_listPage(new QWidget)
+    , m_listColumn(new QVBoxLayout(m_listPage))
     , m_scroll(new QScrollArea)
+    , m_more(new ElidedLabel)
+    , m_pageTimer(clock.createTimer())
     , m_list(new QWidget)
     , m_listLayout(new QVBoxLayout(m_list))
 {
@@ -59,12 +66,28 @@ BoardCallList::BoardCallList(QWidget* parent)
     m_list->setAutoFillBackground(false);
     m_scroll->setObjectName(QStringLiteral("boardCallScroll"));
     m_scroll->viewport()->setAutoFillBackground(false);
-    makeScrollColumn(*m_scroll, m_list, TouchDrag::on);
+    makeScrollColumn(*m_scroll, m_list);
+    // Pages turn by themselves: nothing on a wall scrolls.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_more->setObjectName(QStringLiteral("boardMoreCalls"));
+    m_more->setAlignment(Qt::AlignCenter);
+    setInk(m_more, QColor(boardColors::muted));
+    m_more->hide();
+    m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_listColumn->addWidget(m_scroll, 1);
+    m_listColumn->addWidget(m_more);
 
     m_pages->addWidget(m_empty);
-    m_pages->addWidget(m_scroll);
+    m_pages->addWidget(m_listPage);
+    connect(m_pageTimer.get(), &Timer::timeout, this, [this] {
+        m_page = (m_page + 1) % pageCount();
+        showPage();
+    });
     setScale(1);
 }
+
+BoardCallList::~BoardCallList() = default;
 
 void BoardCallList::setCalls(const BoardData& data, std::chrono::system_clock::time_point now)
 {
@@ -74,9 +97,7 @@ void BoardCallList::setCalls(const BoardData& data, std::chrono::system_clock::t
         BoardCallRow* row = rowFor(call.id);
         if (!row)
             continue;
-        const int waited = minutesSince(call.createdAt, now);
-        const bool late = call.status == CallStatus::pending && waited >= data.lateAfterMinutes;
-        row->setCall(call, waited, late);
+        row->setCall(call, minutesSince(call.createdAt, now), isLate(call, data, now));
         sequence.push_back(row);
     }
     m_rows.dropUnplaced([this](BoardCallRow* row) {
@@ -90,7 +111,8 @@ void BoardCallList::setCalls(const BoardData& data, std::chrono::system_clock::t
         m_sequence = std::move(sequence);
     }
     m_emptyText->setText(texts().noOpenCalls());
-    m_pages->setCurrentWidget(m_sequence.empty() ? static_cast<QWidget*>(m_empty) : m_scroll);
+    m_pages->setCurrentWidget(m_sequence.empty() ? m_empty : m_listPage);
+    paginate();
 }
 
 void BoardCallList::setScale(double s)
@@ -100,8 +122,71 @@ void BoardCallList::setScale(double s)
     m_emptyIcon->setSide(scaledPx(48, s));
     m_emptyText->setFont(boardFont(m_emptyText->font(), 18, s));
     m_listLayout->setSpacing(scaledPx(6, s));
+    m_listColumn->setSpacing(scaledPx(6, s));
+    m_more->setFont(boardFont(m_more->font(), 16, s, QFont::DemiBold));
     for (const auto& [id, row] : m_rows)
         row->setScale(s);
+    paginate();
+}
+
+void BoardCallList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    paginate();
+}
+
+void BoardCallList::paginate()
+{
+    // Pages are cut by the rows' heights at the list's width; a height of zero (not yet laid
+    // out) keeps every row on one page.
+    const int width = m_listPage->width();
+    const int spacing = m_listLayout->spacing();
+    const auto fits = [this, width, spacing](int height) {
+        std::vector<int> starts { 0 };
+        int used = 0;
+        for (int index = 0; index < int(m_sequence.size()); ++index) {
+            BoardCallRow* row = m_sequence[std::size_t(index)];
+            const int rowHeight = row->heightForWidth(width);
+            // The list's layout gives a row its height by the hint alone: a title on two lines
+            // would be cut.
+            row->setFixedHeight(rowHeight);
+            if (used > 0 && used + spacing + rowHeight > height) {
+                starts.push_back(index);
+                used = 0;
+            }
+            used += (used > 0 ? spacing : 0) + rowHeight;
+        }
+        return starts;
+    };
+    const int height = m_listPage->height();
+    std::vector<int> starts { 0 };
+    if (height > 0 && width > 0) {
+        starts = fits(height);
+        if (starts.size() > 1)
+            starts = fits(height - m_more->sizeHint().height() - m_listColumn->spacing());
+    }
+    m_pageStarts = std::move(starts);
+    if (m_page >= pageCount())
+        m_page = 0;
+    if (pageCount() > 1) {
+        if (!m_pageTimer->isActive())
+            m_pageTimer->start(pageTime, Timer::Mode::periodic);
+    } else {
+        m_pageTimer->stop();
+    }
+    showPage();
+}
+
+void BoardCallList::showPage()
+{
+    const int first = m_pageStarts[std::size_t(m_page)];
+    const int end
+        = m_page + 1 < pageCount() ? m_pageStarts[std::size_t(m_page + 1)] : int(m_sequence.size());
+    for (int index = 0; index < int(m_sequence.size()); ++index)
+        m_sequence[std::size_t(index)]->setVisible(index >= first && index < end);
+    const int others = int(m_sequence.size()) - (end - first);
+    m_more->setVisible(pageCount() > 1);
+    m_more->setText(texts().boardMore(others));
 }
 
 BoardCallRow* BoardCallList::rowFor(const QString& callId)

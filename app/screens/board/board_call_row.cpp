@@ -1,5 +1,7 @@
 #include "screens/board/board_call_row.h"
 
+#include "l10n/app_localizations.h"
+#include "screens/board/board_icon.h"
 #include "screens/board/board_look.h"
 #include "screens/board/board_texts.h"
 #include "ui/elided_label.h"
@@ -30,6 +32,8 @@ BoardCallRow::BoardCallRow(const QString& callId, QWidget* parent)
     : QWidget(parent)
     , m_title(new ElidedLabel(QString(), this))
     , m_status(new ElidedLabel(QString(), this))
+    , m_warning(new BoardIcon(QStringLiteral("warning_amber"), QColor(boardColors::lateText), this))
+    , m_statusLine(new QHBoxLayout)
     , m_waited(new QLabel(this))
     , m_row(new QHBoxLayout(this))
     , m_lines(new QVBoxLayout)
@@ -39,6 +43,10 @@ BoardCallRow::BoardCallRow(const QString& callId, QWidget* parent)
     m_title->setObjectName(QStringLiteral("boardCallTitle"));
     m_status->setObjectName(QStringLiteral("boardCallStatus"));
     m_waited->setObjectName(QStringLiteral("boardCallWaited"));
+    m_warning->setObjectName(QStringLiteral("boardCallLateMark"));
+    m_warning->hide();
+    // A destination must not cost the title its end: it goes onto a second line.
+    m_title->setMaximumLines(2);
     m_waited->setTextFormat(Qt::PlainText);
     m_waited->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setInk(m_title, QColor(boardColors::text));
@@ -47,7 +55,10 @@ BoardCallRow::BoardCallRow(const QString& callId, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->addWidget(m_title);
-    m_lines->addWidget(m_status);
+    m_statusLine->setContentsMargins(0, 0, 0, 0);
+    m_statusLine->addWidget(m_warning);
+    m_statusLine->addWidget(m_status, 1);
+    m_lines->addLayout(m_statusLine);
     m_row->addLayout(m_lines, 1);
     m_row->addWidget(m_waited);
     setScale(1);
@@ -58,7 +69,8 @@ void BoardCallRow::setCall(const Call& call, int waited, bool late)
     QString title = call.locationName + QStringLiteral(" \u00B7 ") + call.callTypeName;
     if (call.targetLocationName)
         title += QStringLiteral("  \u2192  ") + *call.targetLocationName;
-    QString status = boardStatusText(call.status);
+    QString status = late ? texts().boardLate() + QStringLiteral(" \u00B7 ") + waitedText(waited)
+                          : boardStatusText(call.status);
     if (call.forkliftName)
         status += QStringLiteral(" \u00B7 ") + *call.forkliftName;
     m_title->setText(title);
@@ -73,6 +85,7 @@ void BoardCallRow::setLook(QColor accent, bool late)
         return;
     m_accent = accent;
     m_late = late;
+    m_warning->setVisible(late);
     setInk(m_status, QColor(late ? boardColors::lateText : boardColors::muted));
     setInk(m_waited, QColor(late ? boardColors::lateText : boardColors::text));
     update();
@@ -85,6 +98,8 @@ void BoardCallRow::setScale(double s)
         m_edge + scaledPx(12, s), scaledPx(9, s), scaledPx(12, s), scaledPx(9, s));
     m_row->setSpacing(scaledPx(10, s));
     m_lines->setSpacing(scaledPx(2, s));
+    m_statusLine->setSpacing(scaledPx(6, s));
+    m_warning->setSide(scaledPx(18, s));
     m_title->setFont(boardFont(m_title->font(), 18, s, QFont::DemiBold));
     m_status->setFont(boardFont(m_status->font(), 14, s));
     m_waited->setFont(boardFont(m_waited->font(), 20, s, QFont::Bold));

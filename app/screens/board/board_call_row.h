@@ -11,10 +11,12 @@ class QVBoxLayout;
 
 namespace kestrolan {
 
+class BoardIcon;
 class ElidedLabel;
 
 // One open call of the board's list: where and what, its state and forklift, and how long it
-// has waited, on a box with an edge in the state's colour; a late call turns the box red. The
+// has waited, on a box with an edge in the state's colour; a late call turns the box red and
+// says so in words beside a warning pictogram, for eyes that do not tell the colours apart. The
 // list keeps a row for as long as its call is listed; what did not change is not drawn again.
 class BoardCallRow : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ private:
 
     ElidedLabel* m_title;
     ElidedLabel* m_status;
+    BoardIcon* m_warning;
+    QHBoxLayout* m_statusLine;
     QLabel* m_waited;
     QHBoxLayout* m_row;
     QVBoxLayout* m_lines;

@@ -48,6 +48,7 @@ void FigureTile::setScale(double s)
 BoardFigures::BoardFigures(QWidget* parent)
     : QWidget(parent)
     , m_waiting(new FigureTile(QStringLiteral("figureWaiting"), this))
+    , m_late(new FigureTile(QStringLiteral("figureLate"), this))
     , m_underWay(new FigureTile(QStringLiteral("figureUnderWay"), this))
     , m_completed(new FigureTile(QStringLiteral("figureCompleted"), this))
     , m_avgAccept(new FigureTile(QStringLiteral("figureAvgAccept"), this))
@@ -55,32 +56,56 @@ BoardFigures::BoardFigures(QWidget* parent)
 {
     setObjectName(QStringLiteral("boardFigures"));
     m_row->setContentsMargins(0, 0, 0, 0);
-    for (FigureTile* tile : { m_waiting, m_underWay, m_completed, m_avgAccept })
+    for (FigureTile* tile : tiles())
         m_row->addWidget(tile, 1);
     setScale(1);
 }
 
-void BoardFigures::setData(const BoardData& data)
+std::vector<FigureTile*> BoardFigures::tiles() const
+{
+    return { m_waiting, m_late, m_underWay, m_completed, m_avgAccept };
+}
+
+void BoardFigures::setData(const BoardData& data, int late)
+{
+    m_waitingCount = int(std::count_if(data.calls.begin(), data.calls.end(),
+        [](const Call& call) { return call.status == CallStatus::pending; }));
+    m_lateCount = late;
+    m_underWayCount = int(data.calls.size()) - m_waitingCount;
+    m_completedCount = data.completed;
+    m_avgAcceptSeconds = data.avgAcceptSeconds;
+    present();
+}
+
+void BoardFigures::setDimmed(bool dimmed)
+{
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = dimmed;
+    present();
+}
+
+void BoardFigures::present()
 {
     const AppLocalizations& t = texts();
-    const auto waiting = int(std::count_if(data.calls.begin(), data.calls.end(),
-        [](const Call& call) { return call.status == CallStatus::pending; }));
-    const int underWay = int(data.calls.size()) - waiting;
-    m_waiting->setFigure(t.boardWaiting(), QString::number(waiting),
-        QColor(waiting == 0 ? boardColors::text : boardColors::amber));
+    const auto ink = [this](QRgb colour) { return QColor(m_dimmed ? boardColors::muted : colour); };
+    m_waiting->setFigure(t.boardWaiting(), QString::number(m_waitingCount),
+        ink(m_waitingCount == 0 ? boardColors::text : boardColors::amber));
+    m_late->setFigure(t.boardLate(), QString::number(m_lateCount),
+        ink(m_lateCount == 0 ? boardColors::text : boardColors::lateText));
     m_underWay->setFigure(
-        t.boardStatusAccepted(), QString::number(underWay), QColor(boardColors::blue));
+        t.boardStatusAccepted(), QString::number(m_underWayCount), ink(boardColors::blue));
     m_completed->setFigure(
-        t.boardCompletedToday(), QString::number(data.completed), QColor(boardColors::green));
+        t.boardCompletedToday(), QString::number(m_completedCount), ink(boardColors::green));
     m_avgAccept->setFigure(t.boardAvgAccept(),
-        data.avgAcceptSeconds ? _duration(*data.avgAcceptSeconds) : QStringLiteral("\u2013"),
-        QColor(boardColors::text));
+        m_avgAcceptSeconds ? _duration(*m_avgAcceptSeconds) : QStringLiteral("\u2013"),
+        ink(boardColors::text));
 }
 
 void BoardFigures::setScale(double s)
 {
     m_row->setSpacing(scaledPx(10, s));
-    for (FigureTile* tile : { m_waiting, m_underWay, m_completed, m_avgAccept })
+    for (FigureTile* tile : tiles())
         tile->setScale(s);
 }
 

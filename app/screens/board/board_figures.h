@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -27,21 +30,33 @@ private:
     QVBoxLayout* m_column;
 };
 
-// The row of the day's four figures of equal width: calls waiting, calls under way, calls
-// completed today and the average time to acceptance.
+// The row of the day's figures of equal width: calls waiting, calls late, calls under way, calls
+// completed today and the average time to acceptance. While the board is offline the figures
+// are dimmed to grey: they may be out of date.
 class BoardFigures : public QWidget {
     Q_OBJECT
 public:
     explicit BoardFigures(QWidget* parent = nullptr);
-    void setData(const BoardData& data);
+    void setData(const BoardData& data, int late);
+    void setDimmed(bool dimmed);
     void setScale(double s);
 
 private:
+    void present();
+    std::vector<FigureTile*> tiles() const;
+
     FigureTile* m_waiting;
+    FigureTile* m_late;
     FigureTile* m_underWay;
     FigureTile* m_completed;
     FigureTile* m_avgAccept;
     QHBoxLayout* m_row;
+    int m_waitingCount = 0;
+    int m_lateCount = 0;
+    int m_underWayCount = 0;
+    int m_completedCount = 0;
+    std::optional<int> m_avgAcceptSeconds;
+    bool m_dimmed = false;
 };
 
 } // namespace kestrolan

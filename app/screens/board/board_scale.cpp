@@ -4,9 +4,9 @@
 
 namespace kestrolan {
 
-double boardScale(int width)
+double boardScale(QSize size, double textFactor)
 {
-    return std::clamp(width / 1280.0, 0.75, 2.2);
+    return std::max(0.75, std::min(size.width() / 1280.0, size.height() / 720.0)) * textFactor;
 }
 
 bool splitsSideBySide(int width)

@@ -1,17 +1,24 @@
 #include "screens/board/board_screen.h"
 
+#include "l10n/app_localizations.h"
 #include "l10n/error_text.h"
 #include "platform/sound_player.h"
 #include "screens/board/board_body.h"
 #include "screens/board/board_call_list.h"
 #include "screens/board/board_figures.h"
+#include "screens/board/board_icon.h"
+#include "screens/board/board_lateness.h"
+#include "screens/board/board_legend.h"
 #include "screens/board/board_look.h"
 #include "screens/board/board_scale.h"
+#include "screens/board/board_texts.h"
 #include "screens/board/board_top_bar.h"
 #include "screens/board/plan_view.h"
 #include "ui/busy_indicator.h"
+#include "ui/text_size.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -42,8 +49,13 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     , m_highlightTimer(clock.createTimer())
     , m_board(board)
     , m_now(clock.now())
+    , m_textFactor(textSizeFactor(loadTextSize(preferences)))
     , m_column(new QVBoxLayout(this))
     , m_topBar(new BoardTopBar)
+    , m_offline(new QWidget)
+    , m_offlineText(new QLabel(m_offline))
+    , m_offlineRow(new QHBoxLayout(m_offline))
+    , m_offlineIcon(new BoardIcon(QStringLiteral("wifi_off"), QColor(boardColors::lateText)))
     , m_pages(new QStackedLayout)
     , m_waiting(new QWidget)
     , m_busy(new BusyIndicator(22, m_waiting))
@@ -52,8 +64,9 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     , m_contentColumn(new QVBoxLayout(m_content))
     , m_figures(new BoardFigures)
     , m_plan(new PlanView(api, clock))
-    , m_list(new BoardCallList)
-    , m_body(new BoardBody(m_plan, m_list))
+    , m_legend(new BoardLegend)
+    , m_list(new BoardCallList(clock))
+    , m_body(new BoardBody(m_plan, m_legend, m_list))
 {
     setObjectName(QStringLiteral("boardScreen"));
     setPalette(boardPalette());
@@ -71,6 +84,22 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     waiting->addWidget(m_error);
     waiting->addStretch(1);
 
+    // Offline, the strip says since when across the whole width: what the board shows may be
+    // out of date.
+    m_offline->setObjectName(QStringLiteral("boardOfflineStrip"));
+    m_offline->setAutoFillBackground(true);
+    QPalette strip = m_offline->palette();
+    strip.setColor(QPalette::Window, QColor(boardColors::lateRow));
+    m_offline->setPalette(strip);
+    m_offlineText->setObjectName(QStringLiteral("boardOfflineStripText"));
+    m_offlineText->setTextFormat(Qt::PlainText);
+    setInk(m_offlineText, QColor(boardColors::lateText));
+    m_offlineRow->addStretch(1);
+    m_offlineRow->addWidget(m_offlineIcon);
+    m_offlineRow->addWidget(m_offlineText);
+    m_offlineRow->addStretch(1);
+    m_offline->hide();
+
     m_plan->setObjectName(QStringLiteral("boardPlan"));
     m_contentColumn->setContentsMargins(0, 0, 0, 0);
     m_contentColumn->addWidget(m_figures);
@@ -79,6 +108,7 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     m_pages->addWidget(m_waiting);
     m_pages->addWidget(m_content);
     m_column->addWidget(m_topBar);
+    m_column->addWidget(m_offline);
     m_column->addLayout(m_pages, 1);
 
     connect(m_topBar, &BoardTopBar::soundPressed, this, &BoardScreen::toggleSound);
@@ -96,7 +126,7 @@ BoardScreen::BoardScreen(DeviceMe me, BoardController& board, ApiClient& api,
     connect(&m_board, &BoardController::newCall, this, &BoardScreen::_newCall);
     connect(&m_board, &BoardController::lateCalls, this, [this] { _play(lateSound); });
 
-    applyScale(boardScale(width()));
+    applyScale(boardScale(size(), m_textFactor));
     _loadPrefs();
     m_clockTimer->start(clockPeriod, Timer::Mode::periodic);
     // A snapshot that came before the screen is shown at once.
@@ -163,7 +193,7 @@ void BoardScreen::onClockTick()
 void BoardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const double s = boardScale(width());
+    const double s = boardScale(size(), m_textFactor);
     if (s != m_scale)
         applyScale(s);
     m_body->setArrangement(m_prefs.layout, splitsSideBySide(width()), m_scale);
@@ -185,6 +215,12 @@ void BoardScreen::applyScale(double s)
     m_contentColumn->setSpacing(scaledPx(10, s));
     m_topBar->setScale(s);
     m_figures->setScale(s);
+    m_legend->setScale(s);
+    m_offlineRow->setContentsMargins(
+        scaledPx(14, s), scaledPx(6, s), scaledPx(14, s), scaledPx(6, s));
+    m_offlineRow->setSpacing(scaledPx(8, s));
+    m_offlineIcon->setSide(scaledPx(22, s));
+    m_offlineText->setFont(boardFont(m_offlineText->font(), 18, s, QFont::Bold));
     m_list->setScale(s);
     m_plan->setUiScale(s);
     m_busy->setDiameter(scaledPx(28, s));
@@ -202,8 +238,13 @@ void BoardScreen::redraw()
     m_topBar->setMuted(m_prefs.muted);
     m_topBar->setBoardLayout(m_prefs.layout);
     m_body->setArrangement(m_prefs.layout, splitsSideBySide(width()), m_scale);
+    // No server or no live channel: what shows may be old until a snapshot comes in with the
+    // channel up.
+    m_channelWasUp = m_channelWasUp || m_board.connected();
+    showOffline(data && (m_board.error() || (m_channelWasUp && !m_board.connected())));
     if (data) {
-        m_figures->setData(*data);
+        m_figures->setData(*data, lateCount(*data, m_now));
+        m_plan->setLateLocations(lateLocations(*data, m_now));
         m_list->setCalls(*data, m_now);
         m_pages->setCurrentWidget(m_content);
         return;
@@ -215,6 +256,19 @@ void BoardScreen::redraw()
     m_error->setVisible(bool(error));
     m_busy->setVisible(!error);
     m_pages->setCurrentWidget(m_waiting);
+}
+
+void BoardScreen::showOffline(bool offline)
+{
+    if (!offline) {
+        m_offlineSince.reset();
+    } else if (!m_offlineSince) {
+        m_offlineSince = m_clock.now();
+    }
+    m_figures->setDimmed(offline);
+    m_offline->setVisible(offline);
+    if (m_offlineSince)
+        m_offlineText->setText(texts().boardOfflineSince(timeOfDay(*m_offlineSince)));
 }
 
 } // namespace kestrolan

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -21,7 +22,9 @@ namespace kestrolan {
 class ApiClient;
 class BoardBody;
 class BoardCallList;
+class BoardIcon;
 class BoardFigures;
+class BoardLegend;
 class BoardTopBar;
 class BusyIndicator;
 class PlanView;
@@ -31,8 +34,8 @@ class SoundPlayer;
 // The wall board of the whole facility: the top bar, the day's figures and the floor plan with
 // the list of open calls, side by side, stacked, or one of them alone. It shows the snapshot
 // that the board's controller keeps current, announces each call just raised with a sound and
-// a banner, and reminds of late calls every minute. Everything scales with the screen's width,
-// from a tablet to a wall display.
+// a banner, and reminds of late calls every minute. Everything scales with the screen's size
+// and the device's text size, from a tablet to a wall display.
 class BoardScreen : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +69,7 @@ private:
     void onClockTick();
     void applyScale(double s);
     void redraw();
+    void showOffline(bool offline);
 
     DeviceMe m_me;
     std::function<void()> m_onSettings;
@@ -78,10 +82,20 @@ private:
     BoardPrefs m_prefs;
     std::chrono::system_clock::time_point m_now;
     std::optional<Call> m_highlight;
+    // Since when the board has had no server or no live channel; none while it has both.
+    std::optional<std::chrono::system_clock::time_point> m_offlineSince;
+    // A channel still coming up at the start is no sign of trouble; one that went down is.
+    bool m_channelWasUp = false;
+    // The device's text size, as it was when the screen was made.
+    double m_textFactor = 1;
     double m_scale = 1;
 
     QVBoxLayout* m_column;
     BoardTopBar* m_topBar;
+    QWidget* m_offline;
+    QLabel* m_offlineText;
+    QHBoxLayout* m_offlineRow;
+    BoardIcon* m_offlineIcon;
     QStackedLayout* m_pages;
     QWidget* m_waiting;
     BusyIndicator* m_busy;
@@ -90,6 +104,7 @@ private:
     QVBoxLayout* m_contentColumn;
     BoardFigures* m_figures;
     PlanView* m_plan;
+    BoardLegend* m_legend;
     BoardCallList* m_list;
     BoardBody* m_body;
 };

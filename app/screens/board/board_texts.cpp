@@ -2,6 +2,9 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace kestrolan {
 
 QString _duration(int seconds)
@@ -33,6 +36,13 @@ QString boardStatusText(CallStatus status)
         break;
     }
     return texts().boardStatusAccepted();
+}
+
+QString timeOfDay(std::chrono::system_clock::time_point time)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
+    return QLocale().toString(
+        QDateTime::fromMSecsSinceEpoch(ms.count()).time(), QLocale::ShortFormat);
 }
 
 } // namespace kestrolan

@@ -3,15 +3,14 @@
 #include "l10n/app_localizations.h"
 #include "screens/board/board_icon.h"
 #include "screens/board/board_look.h"
+#include "screens/board/board_texts.h"
 #include "screens/board/new_call_banner.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/style_paint.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 
 namespace kestrolan {
@@ -42,7 +41,7 @@ QRect centred(int x, int width, int itemHeight, int height)
 BoardTopBar::BoardTopBar(QWidget* parent)
     : QWidget(parent)
     , m_title(new ElidedLabel(QString(), this))
-    , m_device(new QLabel(this))
+    , m_device(new ElidedLabel(QString(), this))
     , m_banner(new NewCallBanner(this))
     , m_offline(new BoardIcon(QStringLiteral("wifi_off"), QColor(boardColors::red), this))
     , m_clock(new QLabel(this))
@@ -118,9 +117,7 @@ void BoardTopBar::setConnected(bool connected)
 void BoardTopBar::setTime(std::chrono::system_clock::time_point now)
 {
     m_now = now;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-    const QTime time = QDateTime::fromMSecsSinceEpoch(ms.count()).time();
-    const QString text = QLocale().toString(time, QLocale::ShortFormat);
+    const QString text = timeOfDay(now);
     if (text == m_clock->text())
         return;
     m_clock->setText(text);
@@ -227,16 +224,19 @@ void BoardTopBar::arrange()
     }
     right -= scaledPx(12, s);
 
-    const QSize device = m_device->sizeHint();
-    const int shared = std::max(0, right - device.width());
+    // The banner takes up to three fifths; of the rest the title has its room first, then the
+    // device's name: a wall is read by the facility's name.
     const bool banner = m_highlight.has_value();
-    const int parts = banner ? 5 : 2;
-    const int title = std::min(m_title->sizeHint().width(), shared / parts);
+    const int bannerWidth = banner ? std::min(m_banner->naturalWidth(), right * 3 / 5) : 0;
+    const int texts = std::max(0, right - bannerWidth - (banner ? scaledPx(12, s) : 0));
+    const int title = std::min(m_title->sizeHint().width(), texts);
+    const QSize device = m_device->sizeHint();
+    const int deviceWidth = std::min(device.width(), texts - title);
     m_title->setGeometry(centred(0, title, m_title->sizeHint().height(), height));
-    m_device->setGeometry(centred(title, device.width(), device.height(), height));
+    m_device->setGeometry(centred(title, deviceWidth, device.height(), height));
     if (banner) {
-        const int width = std::min(m_banner->naturalWidth(), shared * 3 / parts);
-        m_banner->setGeometry(centred(right - width, width, m_banner->sizeHint().height(), height));
+        m_banner->setGeometry(
+            centred(right - bannerWidth, bannerWidth, m_banner->sizeHint().height(), height));
     }
 }
 

@@ -18,10 +18,10 @@ class ElidedLabel;
 class NewCallBanner;
 
 // The board's top row: the facility's name and the device's, the banner of a call just raised,
-// the offline mark, the clock and the sound, layout and settings buttons. The width the fixed
-// items leave goes to the name, the free space and the banner in the proportion 1 : 1 : 3
-// (1 : 1 without a banner); the name and the banner take at most their shares, so a long name
-// never pushes the banner or the buttons off the bar.
+// the offline mark, the clock and the sound, layout and settings buttons. Of the width the fixed
+// items leave, the banner takes what it needs up to three fifths; the facility's name has the
+// rest first and the device's name what is left after it, each cut with an ellipsis, so a long
+// name never pushes the banner or the buttons off the bar.
 class BoardTopBar : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +58,7 @@ private:
     int buttonSide() const;
 
     ElidedLabel* m_title;
-    QLabel* m_device;
+    ElidedLabel* m_device;
     NewCallBanner* m_banner;
     BoardIcon* m_offline;
     QLabel* m_clock;

@@ -146,8 +146,8 @@ QRegion strokeRegion(const std::vector<QPointF>& points, double width)
 
 } // namespace
 
-PlanScene::PlanScene(
-    const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font)
+PlanScene::PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image,
+    QFont font, const QSet<QString>& lateLocations)
     : m_size(size)
     , m_uiScale(uiScale)
     , m_fit(plan::fit(size, data.widthM, data.heightM))
@@ -159,13 +159,15 @@ PlanScene::PlanScene(
     m_planRect = QRectF(m_fit->origin, QSizeF(data.widthM, data.heightM) * m_fit->scale);
     layOutShapes(data);
     layOutCalls(data);
-    layOutMarkers(data);
+    layOutMarkers(data, lateLocations);
+    placeZoneNames();
+    placeLocationNames();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].active)
             m_movingLines.push_back(i);
     }
     for (std::size_t i = 0; i < m_markers.size(); ++i) {
-        if (m_markers[i].pulses)
+        if (m_markers[i].pulses())
             m_rings.push_back(i);
     }
 }
@@ -180,6 +182,87 @@ QColor PlanScene::statusColour(CallStatus status)
     default:
         return QColor::fromRgba(working);
     }
+}
+
+PlanScene::MarkerState PlanScene::markerState(std::optional<CallStatus> status, bool late)
+{
+    if (!status)
+        return MarkerState::idle;
+    switch (*status) {
+    case CallStatus::pending:
+        return late ? MarkerState::late : MarkerState::waiting;
+    case CallStatus::arrived:
+        return MarkerState::arrived;
+    default:
+        return MarkerState::working;
+    }
+}
+
+QColor PlanScene::stateColour(MarkerState state)
+{
+    switch (state) {
+    case MarkerState::idle:
+        return QColor::fromRgba(border);
+    case MarkerState::waiting:
+        return QColor::fromRgba(pending);
+    case MarkerState::late:
+        return QColor::fromRgba(boardColors::red);
+    case MarkerState::working:
+        return QColor::fromRgba(working);
+    case MarkerState::arrived:
+        return QColor::fromRgba(arrived);
+    }
+    return QColor::fromRgba(border);
+}
+
+PlanScene::Pulse PlanScene::pulse(double t, double r)
+{
+    return { (1 + 2.4 * t) * r, 1 - t };
+}
+
+double PlanScene::markerReach(MarkerState state, double s)
+{
+    // A late marker is a diamond, half as far again from its centre as a disc's edge.
+    return (state == MarkerState::late ? lateReach : 1.0) * 8 * s + s;
+}
+
+QRectF PlanScene::Marker::box(double s) const
+{
+    const double reach = markerReach(state, s);
+    return QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+}
+
+std::vector<QRectF> PlanScene::zoneNameBoxes() const
+{
+    std::vector<QRectF> boxes;
+    for (const Text& name : m_zoneNames)
+        boxes.push_back(name.box);
+    return boxes;
+}
+
+std::vector<QRectF> PlanScene::nameBoxes() const
+{
+    std::vector<QRectF> boxes;
+    for (const Marker& marker : m_markers) {
+        if (marker.name)
+            boxes.push_back(marker.name->box);
+    }
+    return boxes;
+}
+
+std::vector<QRectF> PlanScene::markerBoxes() const
+{
+    std::vector<QRectF> boxes;
+    for (const Marker& marker : m_markers)
+        boxes.push_back(marker.box(m_uiScale));
+    return boxes;
+}
+
+bool PlanScene::namesLocation(const QString& locationId) const
+{
+    return std::any_of(m_markers.begin(), m_markers.end(), [&locationId](const Marker& marker) {
+        return marker.locationId == locationId && marker.name;
+    });
 }
 
 QHash<QString, CallStatus> PlanScene::locationStatuses(const std::vector<Call>& calls)
@@ -237,11 +320,12 @@ void PlanScene::layOutShapes(const BoardData& data)
             if (!x || !y || !w || !h || !colour || !name)
                 continue;
             const QRectF rect(toView(*x, *y), QSizeF(*w * k, *h * k));
-            Zone zone { rect, parseHex(*colour),
-                text(*name, QPointF(rect.center().x(), rect.top() + 4 * s), QColor::fromRgba(wall),
-                    std::min(14 * s, rect.height() / 3), 600, false, true, rect.width()) };
             m_shapes.push_back({ Layer::zone, m_zones.size() });
-            m_zones.push_back(std::move(zone));
+            m_zones.push_back({ rect, parseHex(*colour) });
+            if (auto laid = text(*name, QPointF(rect.center().x(), rect.top() + 4 * s),
+                    QColor::fromRgba(wall), std::min(14 * s, rect.height() / 3), 600, false, true,
+                    rect.width()))
+                m_zoneNames.push_back(std::move(*laid));
         } else if (shape.type == QLatin1String("wall")) {
             const auto thickness = numberKey(raw, "thickness");
             if (shape.points.size() != 4 || !thickness)
@@ -309,7 +393,7 @@ void PlanScene::layOutCalls(const BoardData& data)
     }
 }
 
-void PlanScene::layOutMarkers(const BoardData& data)
+void PlanScene::layOutMarkers(const BoardData& data, const QSet<QString>& lateLocations)
 {
     const double s = m_uiScale;
     const double r = 8 * s;
@@ -317,20 +401,144 @@ void PlanScene::layOutMarkers(const BoardData& data)
     for (const PlanLocation& location : data.locations) {
         const QPointF centre = toView(location.xM, location.yM);
         const auto status = statuses.constFind(location.id);
-        const bool hasCall = status != statuses.constEnd();
-        Marker marker { centre, hasCall ? statusColour(*status) : QColor::fromRgba(border),
-            hasCall && *status == CallStatus::pending,
+        const MarkerState state = markerState(
+            status == statuses.constEnd() ? std::nullopt : std::optional<CallStatus>(*status),
+            lateLocations.contains(location.id));
+        Marker marker { location.id, centre, state,
             text(location.name, centre + QPointF(r + 5 * s, -9 * s), QColor::fromRgba(name), 14 * s,
-                700, true)
-                .value_or(Text {}),
+                700, true),
             {} };
-        if (marker.pulses) {
+        if (marker.pulses()) {
             const double reach = 3.4 * r + 1.25 * s + 2;
             marker.ring = QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
                               .toAlignedRect();
             m_moving += marker.ring;
         }
         m_markers.push_back(std::move(marker));
+    }
+}
+
+bool PlanScene::isFree(const QRectF& box) const
+{
+    if (!m_planRect.contains(box))
+        return false;
+    const double s = m_uiScale;
+    const auto hits = [&box](const QRectF& other) { return box.intersects(other); };
+    if (std::any_of(m_markers.begin(), m_markers.end(),
+            [&hits, s](const Marker& marker) { return hits(marker.box(s)); }))
+        return false;
+    if (std::any_of(m_zoneNames.begin(), m_zoneNames.end(),
+            [&hits](const Text& name) { return hits(name.box); }))
+        return false;
+    return std::none_of(m_markers.begin(), m_markers.end(),
+        [&hits](const Marker& marker) { return marker.name && hits(marker.name->box); });
+}
+
+void PlanScene::placeZoneNames()
+{
+    // A zone's name stays inside its zone: at the middle of its top edge when no marker covers
+    // it there, else at the free place inside the zone nearest to it.
+    const double s = m_uiScale;
+    std::vector<QRectF> placed;
+    for (Text& name : m_zoneNames) {
+        const QRectF top = name.box;
+        const auto zone = std::find_if(m_zones.begin(), m_zones.end(),
+            [&top](const Zone& candidate) { return candidate.rect.contains(top.center()); });
+        const auto free = [this, s, &placed](const QRectF& box) {
+            return std::none_of(m_markers.begin(), m_markers.end(),
+                       [&box, s](const Marker& marker) { return box.intersects(marker.box(s)); })
+                && std::none_of(placed.begin(), placed.end(),
+                    [&box](const QRectF& other) { return box.intersects(other); });
+        };
+        if (zone != m_zones.end() && !free(top)) {
+            const QRectF area = zone->rect.adjusted(4 * s, 4 * s, -4 * s, -4 * s);
+            const double stepX = std::max(4.0, top.width() / 4);
+            const double stepY = std::max(4.0, top.height() / 2);
+            std::vector<QPointF> shifts;
+            for (double y = area.top(); y + top.height() <= area.bottom(); y += stepY) {
+                for (double x = area.left(); x + top.width() <= area.right(); x += stepX)
+                    shifts.push_back(QPointF(x, y) - top.topLeft());
+            }
+            std::stable_sort(shifts.begin(), shifts.end(), [](QPointF a, QPointF b) {
+                return QPointF::dotProduct(a, a) < QPointF::dotProduct(b, b);
+            });
+            const auto found = std::find_if(shifts.begin(), shifts.end(),
+                [&top, &free](QPointF shift) { return free(top.translated(shift)); });
+            if (found != shifts.end()) {
+                name.box.translate(*found);
+                name.position += *found;
+            }
+        }
+        placed.push_back(name.box);
+    }
+}
+
+std::optional<PlanScene::Text> PlanScene::freePlace(Text name, const Marker& marker) const
+{
+    const double s = m_uiScale;
+    const double r = 8 * s;
+    const double reach = markerReach(marker.state, s);
+    const QPointF c = marker.centre;
+    // The box is the text's with its white margin.
+    const QSizeF size = name.box.size();
+    const double w = size.width();
+    const double h = size.height();
+    // Right of the marker, where the name stands when it has room; then left, above, below,
+    // and the corners between.
+    const double side = std::max(r + 5 * s - 3, reach + 1);
+    const double level = c.y() - 9 * s - 1;
+    const double above = c.y() - reach - 2 - h;
+    const double below = c.y() + reach + 2;
+    const std::array<QPointF, 12> corners { QPointF(c.x() + side, level),
+        QPointF(c.x() - side - w, level), QPointF(c.x() - w / 2, above),
+        QPointF(c.x() - w / 2, below), QPointF(c.x() + side, above), QPointF(c.x() + side, below),
+        QPointF(c.x() - side - w, above), QPointF(c.x() - side - w, below),
+        QPointF(c.x() + side, above - h), QPointF(c.x() + side, below + h),
+        QPointF(c.x() - side - w, above - h), QPointF(c.x() - side - w, below + h) };
+    for (const QPointF& corner : corners) {
+        QRectF box(corner, size);
+        // A name that would leave the plan goes inside it.
+        box.moveLeft(std::clamp(box.left(), m_planRect.left(), m_planRect.right() - w));
+        box.moveTop(std::clamp(box.top(), m_planRect.top(), m_planRect.bottom() - h));
+        if (isFree(box)) {
+            name.position += box.topLeft() - name.box.topLeft();
+            name.box = box;
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+void PlanScene::placeLocationNames()
+{
+    // Names of locations with open calls choose first, late before waiting before the rest;
+    // a name that finds no free place is left out rather than drawn over another.
+    const auto priority = [](MarkerState state) {
+        switch (state) {
+        case MarkerState::late:
+            return 0;
+        case MarkerState::waiting:
+            return 1;
+        case MarkerState::working:
+        case MarkerState::arrived:
+            return 2;
+        case MarkerState::idle:
+            break;
+        }
+        return 3;
+    };
+    std::vector<std::size_t> order(m_markers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this, &priority](std::size_t a, std::size_t b) {
+        return priority(m_markers[a].state) < priority(m_markers[b].state);
+    });
+    std::vector<std::optional<Text>> wanted(m_markers.size());
+    for (Marker& marker : m_markers)
+        wanted[std::size_t(&marker - m_markers.data())] = std::exchange(marker.name, std::nullopt);
+    for (const std::size_t i : order) {
+        if (wanted[i])
+            m_markers[i].name = freePlace(std::move(*wanted[i]), m_markers[i]);
     }
 }
 
@@ -349,7 +557,13 @@ QImage PlanScene::markerLayer(qreal devicePixelRatio) const
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Marker& marker : m_markers)
-        paintMarker(painter, marker);
+        paintMarkerShape(painter, marker.state, marker.centre, m_uiScale);
+    for (const Text& name : m_zoneNames)
+        paintText(painter, name);
+    for (const Marker& marker : m_markers) {
+        if (marker.name)
+            paintText(painter, *marker.name);
+    }
     return layer;
 }
 
@@ -380,8 +594,6 @@ void PlanScene::paintBase(QPainter& painter) const
             painter.setBrush(fill);
             painter.setPen(QPen(zone.colour, 1.5));
             painter.drawRect(zone.rect);
-            if (zone.name)
-                paintText(painter, *zone.name);
             break;
         }
         case Layer::stroke: {
@@ -445,26 +657,62 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
 
 void PlanScene::paintRing(QPainter& painter, const Marker& marker, double t) const
 {
-    const double r = 8 * m_uiScale;
-    QColor colour = marker.colour;
-    colour.setAlphaF(float(1 - t));
+    const Pulse now = pulse(t, 8 * m_uiScale);
+    QColor colour = stateColour(marker.state);
+    colour.setAlphaF(float(now.opacity));
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawPath(ring(marker.centre, (1 + 2.4 * t) * r, 2.5 * m_uiScale));
+    painter.drawPath(ring(marker.centre, now.radius, 2.5 * m_uiScale));
 }
 
-void PlanScene::paintMarker(QPainter& painter, const Marker& marker) const
+void PlanScene::paintMarkerShape(QPainter& painter, MarkerState state, QPointF c, double s)
 {
-    const double s = m_uiScale;
     const double r = 8 * s;
+    const QColor colour = stateColour(state);
+    const QPen outline(Qt::white, 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(marker.colour);
-    painter.drawEllipse(marker.centre, r, r);
+    painter.setBrush(colour);
+    if (state == MarkerState::late) {
+        const double d = lateReach * r;
+        const QPolygonF diamond { c + QPointF(0, -d), c + QPointF(d, 0), c + QPointF(0, d),
+            c + QPointF(-d, 0) };
+        painter.drawPolygon(diamond);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(outline);
+        painter.drawPolygon(diamond);
+        // An exclamation mark: a bar and a dot.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(
+            QRectF(c + QPointF(-0.14 * r, -0.7 * r), QSizeF(0.28 * r, 0.8 * r)), 0.1 * r, 0.1 * r);
+        painter.drawEllipse(c + QPointF(0, 0.42 * r), 0.16 * r, 0.16 * r);
+        return;
+    }
+    painter.drawEllipse(c, r, r);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 2 * s));
-    painter.drawEllipse(marker.centre, r, r);
-    if (!marker.name.text.text().isEmpty())
-        paintText(painter, marker.name);
+    painter.setPen(outline);
+    painter.drawEllipse(c, r, r);
+    switch (state) {
+    case MarkerState::waiting:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(name));
+        painter.drawEllipse(c, 0.4 * r, 0.4 * r);
+        break;
+    case MarkerState::working:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(QPolygonF { c + QPointF(0.55 * r, 0), c + QPointF(-0.35 * r, -0.5 * r),
+            c + QPointF(-0.35 * r, 0.5 * r) });
+        break;
+    case MarkerState::arrived:
+        painter.setPen(QPen(Qt::white, 0.3 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF { c + QPointF(-0.45 * r, 0.02 * r),
+            c + QPointF(-0.12 * r, 0.35 * r), c + QPointF(0.45 * r, -0.32 * r) });
+        break;
+    case MarkerState::idle:
+    case MarkerState::late:
+        break;
+    }
 }
 
 void PlanScene::paintText(QPainter& painter, const Text& text)

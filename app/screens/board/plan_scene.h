@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QRegion>
+#include <QSet>
 #include <QSize>
 #include <QStaticText>
 
@@ -25,7 +26,7 @@ namespace kestrolan {
 // pixels once, so that a frame only strokes what it needs. Drawing comes in three layers, from
 // the bottom: the base (backgrounds, image, border, shapes, the still lines of waiting calls);
 // the moving (the running lines of calls being worked on, then the rings round markers with a
-// waiting call); the markers (discs and names).
+// waiting call); the markers, then every name over them (zone and location names).
 // Base and markers do not change with the animation's phase t, so a view draws them once per
 // snapshot and size; of the middle layer, the running dashes of calls being worked on and the
 // rings move, and `movingRegion` covers them at every phase.
@@ -45,14 +46,36 @@ public:
     // What shows round the view's rounded corners: the board's page.
     static constexpr QRgb page = boardColors::page;
     static constexpr double cornerRadius = 10;
+    // A late marker's diamond reaches this many disc radii from its centre.
+    static constexpr double lateReach = 1.35;
 
-    // `image` is the plan's background picture, null for none.
-    PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font);
+    // What a location's marker says, by its most urgent call. Each state has a shape of its
+    // own besides its colour, so that a board is read in any light and by colour-blind eyes.
+    enum class MarkerState { idle, waiting, late, working, arrived };
+
+    // A pulsing ring at phase t, round a marker of radius r.
+    struct Pulse {
+        double radius;
+        double opacity;
+    };
+
+    // `image` is the plan's background picture, null for none; `lateLocations` are the ids of
+    // the locations with a late call.
+    PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font,
+        const QSet<QString>& lateLocations = {});
 
     QSize size() const { return m_size; }
     const std::optional<plan::Fit>& fit() const { return m_fit; }
     const QRegion& movingRegion() const { return m_moving; }
     bool moves() const { return !m_moving.isEmpty(); }
+    QRectF planRect() const { return m_planRect; }
+    // The boxes of the names drawn, and of the markers. A zone's name lies over a marker only
+    // when no place inside its zone is free.
+    std::vector<QRectF> zoneNameBoxes() const;
+    std::vector<QRectF> nameBoxes() const;
+    std::vector<QRectF> markerBoxes() const;
+    // Whether the location's name found a free place and is drawn.
+    bool namesLocation(const QString& locationId) const;
 
     // Everything at phase t, nothing cached: what every frame must look like.
     void paint(QPainter& painter, double t) const;
@@ -65,6 +88,13 @@ public:
 
     // The colour a call of `status` has on the plan.
     static QColor statusColour(CallStatus status);
+    static MarkerState markerState(std::optional<CallStatus> status, bool late);
+    static QColor stateColour(MarkerState state);
+    static Pulse pulse(double t, double r);
+    // A marker of `state` round `centre`, as the plan and its legend draw it.
+    static void paintMarkerShape(QPainter& painter, MarkerState state, QPointF centre, double s);
+    // How far a marker of `state` reaches from its centre, its outline included.
+    static double markerReach(MarkerState state, double s);
     // Each location's most urgent call, by location id: waiting before accepted before in
     // progress before arrived before the rest; the earlier of two equal ones.
     static QHash<QString, CallStatus> locationStatuses(const std::vector<Call>& calls);
@@ -81,7 +111,6 @@ private:
     struct Zone {
         QRectF rect;
         QColor colour;
-        std::optional<Text> name;
     };
     struct Stroke {
         QPainterPath path;
@@ -97,11 +126,13 @@ private:
         QRegion region;
     };
     struct Marker {
+        QString locationId;
         QPointF centre;
-        QColor colour;
-        bool pulses = false;
-        Text name;
+        MarkerState state = MarkerState::idle;
+        std::optional<Text> name;
         QRect ring;
+        bool pulses() const { return state == MarkerState::waiting || state == MarkerState::late; }
+        QRectF box(double s) const;
     };
     enum class Layer { zone, stroke, text };
     struct Shape {
@@ -111,14 +142,17 @@ private:
 
     void layOutShapes(const BoardData& data);
     void layOutCalls(const BoardData& data);
-    void layOutMarkers(const BoardData& data);
+    void layOutMarkers(const BoardData& data, const QSet<QString>& lateLocations);
+    void placeZoneNames();
+    void placeLocationNames();
+    std::optional<Text> freePlace(Text name, const Marker& marker) const;
+    bool isFree(const QRectF& box) const;
     std::optional<Text> text(const QString& content, QPointF position, QColor colour, double size,
         int weight, bool background = false, bool centre = false,
         std::optional<double> maxWidth = std::nullopt) const;
     QPointF toView(double x, double y) const;
     void paintLine(QPainter& painter, const CallLine& line, double t) const;
     void paintRing(QPainter& painter, const Marker& marker, double t) const;
-    void paintMarker(QPainter& painter, const Marker& marker) const;
     static void paintText(QPainter& painter, const Text& text);
 
     QSize m_size;
@@ -128,6 +162,8 @@ private:
     QImage m_image;
     QFont m_font;
     std::vector<Zone> m_zones;
+    // Zone names, laid over the markers with the location names so that none lies hidden.
+    std::vector<Text> m_zoneNames;
     std::vector<Stroke> m_strokes;
     std::vector<Text> m_texts;
     std::vector<Shape> m_shapes;

@@ -51,6 +51,14 @@ void PlanView::setUiScale(double uiScale)
     rebuild();
 }
 
+void PlanView::setLateLocations(const QSet<QString>& locations)
+{
+    if (locations == m_late)
+        return;
+    m_late = locations;
+    rebuild();
+}
+
 double PlanView::phase() const
 {
     if (!m_animStart)
@@ -87,7 +95,7 @@ void PlanView::rebuild()
     m_markers = {};
     // A hidden plan is laid out when it shows: a board in list layout does no plan work.
     if (m_data && isVisible() && !size().isEmpty()) {
-        m_scene.emplace(*m_data, size(), m_uiScale, m_image, font());
+        m_scene.emplace(*m_data, size(), m_uiScale, m_image, font(), m_late);
         const qreal ratio = devicePixelRatioF();
         m_base = QPixmap(size() * ratio);
         m_base.setDevicePixelRatio(ratio);

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <chrono>
@@ -39,6 +40,8 @@ public:
     void setData(const BoardData& data);
     // The board's size factor s.
     void setUiScale(double uiScale);
+    // The locations whose marker shows a late call; the same set again draws nothing.
+    void setLateLocations(const QSet<QString>& locations);
 
     // The animation's phase t in [0, 1).
     double phase() const;
@@ -65,6 +68,7 @@ private:
     std::optional<BoardData> m_data;
     std::optional<std::chrono::steady_clock::time_point> m_animStart;
     double m_uiScale = 1;
+    QSet<QString> m_late;
     std::optional<QString> m_imageVersion;
     QImage m_image;
     std::optional<PlanScene> m_scene;

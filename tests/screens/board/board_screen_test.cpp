@@ -3,12 +3,16 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/sound_player.h"
+#include "screens/board/board_call_list.h"
 #include "screens/board/board_screen.h"
 #include "screens/board/new_call_banner.h"
+#include "screens/board/plan_view.h"
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -62,6 +66,16 @@ BoardData snapshot(std::vector<Call> calls = {})
         .with(&BoardData::lateAfterMinutes, 10);
 }
 
+// A plant as the simulator's board reply shows it, captured for the benchmarks.
+BoardData plant(const QString& name)
+{
+    QFile file(qEnvironmentVariable("KESTROLAN_SOURCE_DIR") + QStringLiteral("/bench/data/board_")
+        + name + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no plant at %s", qPrintable(file.fileName()));
+    return BoardData::fromJson(nlohmann::json::parse(file.readAll().toStdString()));
+}
+
 } // namespace
 
 class BoardScreenTest : public QObject {
@@ -91,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sideBySide");
         QTest::newRow("1280 wide") << QSize(1280, 720) << 1.0 << true;
         QTest::newRow("portrait tablet") << QSize(800, 1280) << 0.75 << false;
-        QTest::newRow("4K wall") << QSize(3840, 2160) << 2.2 << true;
+        QTest::newRow("4K wall") << QSize(3840, 2160) << 3.0 << true;
+        QTest::newRow("wide and low") << QSize(1920, 792) << 1.1 << true;
         QTest::newRow("full HD") << QSize(1920, 1080) << 1.5 << true;
         QTest::newRow("900 stacks") << QSize(900, 700) << 0.75 << false;
         QTest::newRow("901 side by side") << QSize(901, 700) << 0.75 << true;
@@ -108,7 +123,10 @@ private Q_SLOTS:
         const int margin = qRound(14 * scale);
         QTRY_COMPARE(widget("boardTopBar")->geometry().topLeft(), QPoint(margin, margin));
         QTRY_COMPARE(widget("boardBody")->width(), size.width() - 2 * margin);
-        const QRect plan = widget("boardPlan")->geometry();
+        // The plan's column: the plan with its legend underneath.
+        const QRect legend = widget("boardLegend")->geometry();
+        QVERIFY(legend.top() > widget("boardPlan")->geometry().bottom());
+        const QRect plan = widget("boardPlan")->geometry().united(legend);
         const QRect list = widget("boardCallList")->geometry();
         const int gap = qRound(10 * scale);
         if (sideBySide) {
@@ -124,6 +142,14 @@ private Q_SLOTS:
             QCOMPARE(list.top() - plan.bottom() - 1, gap);
             QVERIFY(qAbs(plan.height() - list.height()) <= 1);
         }
+    }
+
+    // The device's text size multiplies the board's size factor.
+    void theTextSizeScalesTheBoard()
+    {
+        m_preferences->setText(QStringLiteral("text_size"), QStringLiteral("largest"));
+        make(snapshot());
+        QCOMPARE(m_screen->uiScale(), 1.5);
     }
 
     void theLayoutIsStoredAndSteppedThrough_data()
@@ -228,6 +254,150 @@ private Q_SLOTS:
         QVERIFY(banner()->isVisible());
         m_clock->advance(1ms);
         QVERIFY(!banner()->isVisible());
+    }
+
+    // Across a hall: no name covers another or a marker, none leaves the plan, and on the demo
+    // plant every location with an open call is named.
+    void namesCanBeRead_data()
+    {
+        QTest::addColumn<QString>("plantName");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("layout");
+        for (const char* name : { "demo", "large" }) {
+            for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+                for (const char* layout : { "split", "map" })
+                    QTest::addRow("%s %dx%d %s", name, size.width(), size.height(), layout)
+                        << QString::fromLatin1(name) << size << QString::fromLatin1(layout);
+            }
+        }
+    }
+    void namesCanBeRead()
+    {
+        QFETCH(QString, plantName);
+        QFETCH(QSize, size);
+        QFETCH(QString, layout);
+        m_preferences->setText(QStringLiteral("board_layout"), layout);
+        const BoardData data = plant(plantName);
+        make(data);
+        m_screen->resize(size);
+        const PlanView* view = m_screen->findChild<PlanView*>(QStringLiteral("boardPlan"));
+        QTRY_VERIFY(view->scene() && view->scene()->size() == view->size());
+        const PlanScene& scene = *view->scene();
+        const std::vector<QRectF> names = scene.nameBoxes();
+        std::vector<QRectF> all = scene.zoneNameBoxes();
+        all.insert(all.end(), names.begin(), names.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QVERIFY(scene.planRect().contains(all[i]));
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                QVERIFY(!all[i].intersects(all[j]));
+        }
+        for (const QRectF& name : names) {
+            for (const QRectF& marker : scene.markerBoxes())
+                QVERIFY(!name.intersects(marker));
+        }
+        QSet<QString> busy;
+        for (const Call& open : data.calls)
+            busy.insert(open.locationId);
+        // The large plant has more waiting stations than room for names at these sizes.
+        if (plantName == QLatin1String("demo")) {
+            for (const QString& id : busy)
+                QVERIFY2(scene.namesLocation(id), qPrintable(id));
+        }
+    }
+
+    // Lateness is said in words with a warning beside it, counted in a figure of its own and
+    // shown by a marker of its own shape; the legend under the plan says what each shape means.
+    void lateCallsAreNotColourAlone()
+    {
+        BoardData data = snapshot({ call("1", CallStatus::pending, ago(12min)),
+            call("2", CallStatus::pending, ago(2min)) });
+        data.locations = { { "a", "Press 1", 20, 20 }, { "b", "Press 2", 60, 20 } };
+        data.calls[0].locationId = QStringLiteral("a");
+        data.calls[1].locationId = QStringLiteral("b");
+        make(data);
+        QWidget* late = widget("boardCall_1");
+        QCOMPARE(labelIn(late, "boardCallStatus")->text(), QStringLiteral("Late \u00B7 12 min"));
+        QVERIFY(late->findChild<QWidget*>(QStringLiteral("boardCallLateMark"))->isVisible());
+        QWidget* waiting = widget("boardCall_2");
+        QCOMPARE(labelIn(waiting, "boardCallStatus")->text(), QStringLiteral("Waiting"));
+        QVERIFY(!waiting->findChild<QWidget*>(QStringLiteral("boardCallLateMark"))->isVisible());
+        QCOMPARE(figure("figureLate"), QStringLiteral("1"));
+        QCOMPARE(figureLabel("figureLate"), QStringLiteral("Late"));
+        QVERIFY(widget("boardLegend")->isVisible());
+        press("boardLayout");
+        QVERIFY(widget("boardLegend")->isVisible());
+        press("boardLayout");
+        QVERIFY(!widget("boardLegend")->isVisible());
+    }
+
+    // Offline, a strip across the screen says since when and the figures turn grey, until a
+    // snapshot comes in with the channel up.
+    void offlineShowsSinceWhenUntilTheNextGoodSnapshot()
+    {
+        make(snapshot({ call("1", CallStatus::pending, ago(1min)) }));
+        Q_EMIT m_channel->connected(true);
+        QVERIFY(!widget("boardOfflineStrip")->isVisible());
+        QCOMPARE(figureColor("figureWaiting"), QColor(0xFFF59E0B));
+
+        m_clock->advance(30s);
+        const QString since = QLocale().toString(
+            QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               m_clock->now().time_since_epoch())
+                                               .count())
+                .time(),
+            QLocale::ShortFormat);
+        Q_EMIT m_channel->connected(false);
+        QVERIFY(widget("boardOfflineStrip")->isVisible());
+        QCOMPARE(label("boardOfflineStripText")->text(), QStringLiteral("Offline since ") + since);
+        QCOMPARE(widget("boardOfflineStrip")->width(), widget("boardFigures")->width());
+        QCOMPARE(figureColor("figureWaiting"), QColor(0xFF94A3B8));
+        // Time goes on; the strip keeps the moment the board went offline.
+        m_clock->advance(15min);
+        QCOMPARE(label("boardOfflineStripText")->text(), QStringLiteral("Offline since ") + since);
+
+        Q_EMIT m_channel->connected(true);
+        QVERIFY(!widget("boardOfflineStrip")->isVisible());
+        QCOMPARE(figureColor("figureWaiting"), QColor(0xFFF59E0B));
+    }
+
+    // More calls than fit: "+N more" under a page, the next page every 10 s, round to the
+    // first, which holds the late calls.
+    void pagesShowEveryCallInTurn()
+    {
+        std::vector<Call> calls;
+        for (int i = 0; i < 30; ++i)
+            calls.push_back(
+                call(QString::number(100 + i), i < 3 ? CallStatus::pending : CallStatus::accepted,
+                    ago(std::chrono::minutes(60 - i))));
+        m_preferences->setText(QStringLiteral("board_layout"), QStringLiteral("list"));
+        make(snapshot(calls));
+        auto* list = m_screen->findChild<BoardCallList*>();
+        QTRY_VERIFY(list->pageCount() > 1);
+        const auto shown = [this] {
+            QStringList ids;
+            for (const QString& id : rowOrder())
+                if (widget(qPrintable(QStringLiteral("boardCall_") + id))->isVisible())
+                    ids << id;
+            return ids;
+        };
+        QStringList seen = shown();
+        QVERIFY(seen.contains(QStringLiteral("100")) && seen.contains(QStringLiteral("102")));
+        QVERIFY(lateRows().size() == 3);
+        QCOMPARE(label("boardMoreCalls")->text(), QStringLiteral("+%1 more").arg(30 - seen.size()));
+        for (int page = 1; page < list->pageCount(); ++page) {
+            m_clock->advance(9s);
+            QCOMPARE(list->page(), page - 1);
+            m_clock->advance(1s);
+            QCOMPARE(list->page(), page);
+            for (const QString& id : shown()) {
+                QVERIFY(!seen.contains(id));
+                seen << id;
+            }
+        }
+        QCOMPARE(seen.size(), 30);
+        m_clock->advance(10s);
+        QCOMPARE(list->page(), 0);
+        QVERIFY(shown().contains(QStringLiteral("100")));
     }
 
     void wifiOffShowsUntilTheChannelConnects()

@@ -167,9 +167,89 @@ private Q_SLOTS:
         int n = 0;
         for (const CallStatus status : statuses)
             data.calls.push_back(call(QString::number(++n), "a", status));
-        // The phase where the ring has faded away entirely leaves the disc to be seen.
+        // The phase where the ring has faded away entirely leaves the disc to be seen, beside
+        // the state's mark in its middle.
         const QImage image = paintScene(data, { 1020, 520 }, 0.999);
-        QCOMPARE(QColor(image.pixel(toView(25, 12.5))), QColor::fromRgba(colour));
+        QCOMPARE(QColor(image.pixel(toView(25, 12.5) + QPoint(-4, 4))), QColor::fromRgba(colour));
+    }
+
+    // Waiting, late, on the way and arrived differ in shape, not in colour alone: in grey, every
+    // two markers differ over a good part of their area.
+    void markerStatesDifferInGrey()
+    {
+        using State = PlanScene::MarkerState;
+        const State states[] { State::idle, State::waiting, State::late, State::working,
+            State::arrived };
+        const double s = 2;
+        std::vector<QImage> greys;
+        for (const State state : states) {
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor::fromRgba(PlanScene::planBackground));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            PlanScene::paintMarkerShape(painter, state, QPointF(24, 24), s);
+            painter.end();
+            greys.push_back(image.convertToFormat(QImage::Format_Grayscale8));
+        }
+        // A disc of radius 8·s covers about 800 pixels; a tenth of it must differ clearly.
+        for (std::size_t a = 0; a < greys.size(); ++a) {
+            for (std::size_t b = a + 1; b < greys.size(); ++b) {
+                int differing = 0;
+                for (int y = 0; y < 48; ++y) {
+                    for (int x = 0; x < 48; ++x)
+                        differing
+                            += std::abs(qGray(greys[a].pixel(x, y)) - qGray(greys[b].pixel(x, y)))
+                            > 60;
+                }
+                QVERIFY2(differing > 80,
+                    qPrintable(
+                        QStringLiteral("%1 and %2: %3 pixels").arg(a).arg(b).arg(differing)));
+            }
+        }
+    }
+
+    // Half way through its cycle a ring has grown to 2.2 radii and faded to half.
+    void theRingAtHalfACycle()
+    {
+        const PlanScene::Pulse half = PlanScene::pulse(0.5, 8);
+        QCOMPARE(half.radius, 2.2 * 8);
+        QCOMPARE(half.opacity, 0.5);
+    }
+
+    // With room round it, a name stands 13 px right of and 9 px above its marker's centre at
+    // s = 1, on a white box 3 px wider on each side and 1 px taller.
+    void aNameStandsRightOfItsMarkerOnAWhiteBox()
+    {
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "Press 1", 20, 10 } };
+        const PlanScene scene(data, { 1020, 520 }, 1, QImage(), QFont());
+        QCOMPARE(scene.nameBoxes().size(), std::size_t(1));
+        const QRectF box = scene.nameBoxes().front();
+        const QPointF centre = toView(20, 10);
+        QCOMPARE(box.topLeft(), centre + QPointF(13 - 3, -9 - 1));
+        const QImage image = paintScene(data);
+        const QColor paper(image.pixel((box.topLeft() + QPointF(1.5, box.height() / 2)).toPoint()));
+        QVERIFY(paper.red() > 245 && paper.green() > 245 && paper.blue() > 245);
+        QVERIFY(scene.namesLocation(QStringLiteral("a")));
+    }
+
+    // A wall without a thickness is 1.5 px of ink across.
+    void aWallWithoutThicknessIsOneAndAHalfPixels()
+    {
+        BoardData data = emptyPlan();
+        BoardData walled = data;
+        walled.shapes = { shape(R"({"type": "wall", "points": [5, 10.02, 45, 10.02]})") };
+        const QImage plain = paintScene(data);
+        const QImage image = paintScene(walled);
+        const QColor paper = QColor::fromRgba(PlanScene::planBackground);
+        const QColor ink = QColor::fromRgba(PlanScene::wall);
+        double coverage = 0;
+        for (int y = 195; y < 215; ++y) {
+            QCOMPARE(QColor(plain.pixel(500, y)), paper);
+            coverage += double(paper.red() - QColor(image.pixel(500, y)).red())
+                / (paper.red() - ink.red());
+        }
+        QVERIFY2(std::abs(coverage - 1.5) < 0.15, qPrintable(QString::number(coverage)));
     }
 
     // Shapes and calls that cannot be drawn leave the plan as it was.

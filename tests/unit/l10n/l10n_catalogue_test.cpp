@@ -132,6 +132,12 @@ private Q_SLOTS:
             { "62 Min.", "62 min", "62 min", "62 min", "62 dk" });
         addRows("boardHours(2, 15)", [](const AppLocalizations& l) { return l.boardHours(2, 15); },
             { "2 Std. 15 Min.", "2 h 15 min", "2 h 15 min", "2 h 15 min", "2 sa 15 dk" });
+        addRows("boardOfflineSince(14:31)",
+            [](const AppLocalizations& l) { return l.boardOfflineSince(QStringLiteral("14:31")); },
+            { "Offline seit 14:31", "Offline since 14:31", "Sin conexión desde las 14:31",
+                "Hors ligne depuis 14:31", "14:31 itibarıyla çevrimdışı" });
+        addRows("boardMore(12)", [](const AppLocalizations& l) { return l.boardMore(12); },
+            { "+12 weitere", "+12 more", "+12 más", "+12 autres", "+12 tane daha" });
         addRows("minutesAgo(0)", [](const AppLocalizations& l) { return l.minutesAgo(0); },
             { "vor 0 Min.", "0 min ago", "hace 0 min", "il y a 0 min", "0 dk önce" });
         addRows("boardSeconds(0)", [](const AppLocalizations& l) { return l.boardSeconds(0); },
