@@ -202,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(text->text(), QStringLiteral("Offline — reconnecting"));
         QCOMPARE(text->geometry().top(), 8);
         QCOMPARE(banner->palette().color(QPalette::Window).rgba(), QRgb(0xFFEF6C00));
-        QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
+        // Black on the orange: 6.8:1, where white read 3.1:1.
+        QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::black));
 
         banner->setConnected(true);
         QTRY_COMPARE(content->y(), 0);
