@@ -23,19 +23,23 @@ template <class T, class From> T& as(From& object)
     return *typed;
 }
 
-std::unique_ptr<DeviceWork> quietCalls(const WorkContext& context, Alert&)
+// The calls of the facility over the device's channel; `onOffered` may be empty.
+std::unique_ptr<DeviceWork> calls(const WorkContext& context, std::function<void()> onOffered)
 {
     return std::make_unique<CallsController>(context.api,
-        context.makeRealtime(context.api.baseUrl(), context.token), std::function<void()>(),
+        context.makeRealtime(context.api.baseUrl(), context.token), std::move(onOffered),
         context.onOperatorRequired, context.clock);
+}
+
+std::unique_ptr<DeviceWork> quietCalls(const WorkContext& context, Alert&)
+{
+    return calls(context, {});
 }
 
 // A driver hears every offered call, on top of seeing it.
 std::unique_ptr<DeviceWork> alertingCalls(const WorkContext& context, Alert& alert)
 {
-    return std::make_unique<CallsController>(
-        context.api, context.makeRealtime(context.api.baseUrl(), context.token),
-        [&alert] { alert.play(); }, context.onOperatorRequired, context.clock);
+    return calls(context, [&alert] { alert.play(); });
 }
 
 // A location or forklift screen stays for a newer record and the calls of a reopened session.

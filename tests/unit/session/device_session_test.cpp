@@ -1,7 +1,8 @@
 #include "api/realtime.h"
-#include "board/board_controller.h"
 #include "calls/calls_controller.h"
+#include "device_kinds.h"
 #include "errors/errors.h"
+#include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/key_store.h"
 #include "platform/preferences.h"
@@ -31,8 +32,8 @@ DeviceMe device(DeviceKind kind)
         .with(&DeviceMe::deviceId, QStringLiteral("d1"));
 }
 
-// The session alone, on a manual clock, with the work a real entry of the kind table makes:
-// the calls for a location or forklift, the snapshot for a board. No widget anywhere.
+// The session alone, on a manual clock, with the work that the kind table makes: the calls for
+// a location or forklift, the snapshot for a board. No widget is made.
 struct Fixture {
     QTemporaryDir installDir;
     MemoryKeyStore keyStore;
@@ -40,6 +41,9 @@ struct Fixture {
     ServerConfig serverConfig { preferences, installDir.path() };
     ManualClock clock;
     FixedRandom random { { 0.5 } };
+    struct : Alert {
+        void play() override { }
+    } alert;
     FakeApi* api = new FakeApi;
     std::vector<QPointer<Realtime>> channels;
     std::unique_ptr<DeviceSession> session;
@@ -61,13 +65,8 @@ struct Fixture {
                 channels.push_back(channel.get());
                 return channel;
             },
-            [](const WorkContext& context) -> std::unique_ptr<DeviceWork> {
-                if (context.me.kind == DeviceKind::board)
-                    return std::make_unique<BoardController>(
-                        context.api, context.makeRealtime, context.clock);
-                return std::make_unique<CallsController>(context.api,
-                    context.makeRealtime(context.api.baseUrl(), context.token),
-                    std::function<void()>(), context.onOperatorRequired, context.clock);
+            [this](const WorkContext& context) {
+                return deviceKind(context.me.kind).makeWork(context, alert);
             },
         });
     }
