@@ -186,7 +186,7 @@ private Q_SLOTS:
         type.name = QStringLiteral("Empty pallets");
         CallButton button(type, QColor(color), callTypeIcon(QStringLiteral("pallet")), &page);
         button.setGeometry(20, 20, 360, 160);
-        button.setState(open, false);
+        button.setState(open, false, false);
         page.show();
         const QImage image = page.grab().toImage().copy(button.geometry());
         QCOMPARE(image.pixelColor(0, 0).rgb(), scheme.surface.rgb());
