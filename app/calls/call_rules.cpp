@@ -28,20 +28,40 @@ bool needsOperator(const std::exception_ptr& failure)
     return isRefusal(failure, QLatin1StringView("OPERATOR_REQUIRED"));
 }
 
+bool lostOnTheWay(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ConnectionError&) {
+        return true;
+    } catch (const TimeoutError&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 bool waitsAtStation(const Call& call)
 {
     return call.stationStatus == QLatin1String("waiting");
 }
 
+namespace {
+
+bool held(const Call& call)
+{
+    return call.status == CallStatus::accepted || call.status == CallStatus::inProgress
+        || call.status == CallStatus::arrived;
+}
+
+} // namespace
+
 std::optional<Call> currentJob(const std::vector<Call>& calls)
 {
-    const auto held = std::find_if(calls.begin(), calls.end(), [](const Call& call) {
-        return call.status == CallStatus::accepted || call.status == CallStatus::inProgress
-            || call.status == CallStatus::arrived;
-    });
-    if (held == calls.end())
+    const auto job = std::find_if(calls.begin(), calls.end(), held);
+    if (job == calls.end())
         return std::nullopt;
-    return *held;
+    return *job;
 }
 
 JobStep nextStep(const Call& job)
@@ -56,6 +76,27 @@ JobStep nextStep(const Call& job)
 bool releasable(const Call& job)
 {
     return job.status != CallStatus::arrived;
+}
+
+bool stepTookEffect(const Call& before, CallAction action, const std::vector<Call>& after)
+{
+    const auto found = std::find_if(
+        after.begin(), after.end(), [&](const Call& call) { return call.id == before.id; });
+    // A forklift is listed its own jobs and the calls still offered.
+    const bool heldNow = found != after.end() && held(*found);
+    switch (action) {
+    case CallAction::accept:
+        return heldNow;
+    case CallAction::arrive:
+        if (before.status == CallStatus::arrived)
+            return !heldNow;
+        return heldNow && found->status == CallStatus::arrived;
+    case CallAction::complete:
+    case CallAction::release:
+    case CallAction::cancel:
+        return !heldNow;
+    }
+    return false;
 }
 
 LocationCalls splitLocationCalls(

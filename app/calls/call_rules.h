@@ -21,6 +21,10 @@ QString actionName(CallAction action);
 // re-reads the device record, which leads to the sign-in.
 bool needsOperator(const std::exception_ptr& failure);
 
+// Whether the request or its reply was lost on the way (no connection, or no reply head in
+// time): the server may or may not have done what was asked.
+bool lostOnTheWay(const std::exception_ptr& failure);
+
 // A load brought to its destination that waits there for the station to send it back or
 // remove it.
 bool waitsAtStation(const Call& call);
@@ -44,6 +48,10 @@ struct JobStep {
 JobStep nextStep(const Call& job);
 // A job can be handed back until the forklift has arrived.
 bool releasable(const Call& job);
+// Whether a forklift's list `after`, fetched after `action` on the call that stood as `before`,
+// shows that the step took effect: the call became its job (accept), reached the place
+// (arrive), or left its hands (complete, a simple job's second arrive, release).
+bool stepTookEffect(const Call& before, CallAction action, const std::vector<Call>& after);
 
 // The active list as one station sees it.
 struct LocationCalls {

@@ -21,8 +21,16 @@ CallsController::CallsController(ApiClient& api, std::unique_ptr<Realtime> realt
     , m_onOffered(std::move(onOffered))
     , m_onOperatorRequired(std::move(onOperatorRequired))
     , m_timer(clock.createTimer())
+    , m_queue(std::make_unique<CallQueue>(
+          api, clock, [this] { refresh(); }, [this] { return refreshed(); }))
 {
     connect(m_timer.get(), &Timer::timeout, this, [this] { refresh(); });
+    connect(m_queue.get(), &CallQueue::changed, this, &CallsController::notify);
+    connect(m_queue.get(), &CallQueue::failed, this,
+        [this](const QString&, const std::exception_ptr& failure) {
+            if (needsOperator(failure) && m_onOperatorRequired && !m_disposed)
+                m_onOperatorRequired();
+        });
 }
 
 CallsController::~CallsController()
@@ -61,6 +69,8 @@ void CallsController::listen()
     connect(m_realtime.get(), &Realtime::connected, this, [this](bool up) {
         m_connected = up;
         notify();
+        if (up && !m_disposed)
+            m_queue->serverAnswered();
     });
     connect(m_realtime.get(), &Realtime::changes, this, &CallsController::onChange);
     connect(m_realtime.get(), &Realtime::refused, this, &CallsController::channelRefused);
@@ -92,7 +102,7 @@ QCoro::Task<> CallsController::refresh()
     try {
         for (;;) {
             m_again = false;
-            ++m_fetchesStarted;
+            const quint64 fetch = ++m_fetchesStarted;
             std::vector<Call> calls = co_await m_api.activeCalls();
             if (!self)
                 co_return;
@@ -102,7 +112,11 @@ QCoro::Task<> CallsController::refresh()
                 co_return;
             }
             m_calls = std::move(calls);
+            m_lastListed = fetch;
             notify();
+            if (!self)
+                co_return;
+            m_queue->serverAnswered();
             if (!self)
                 co_return;
             const bool more = m_again && !m_disposed;
@@ -135,22 +149,24 @@ QCoro::Task<> CallsController::refresh()
     Q_EMIT settled();
 }
 
-QCoro::Task<> CallsController::refreshed()
+QCoro::Task<bool> CallsController::refreshed()
 {
     if (m_disposed)
-        co_return;
-    if (!m_busy) {
-        co_await refresh();
-        co_return;
-    }
+        co_return false;
     // The running fetch may have left before the request it follows was answered.
     const quint64 wanted = m_fetchesStarted + 1;
+    if (!m_busy) {
+        QPointer self(this);
+        co_await refresh();
+        co_return self&& m_lastListed >= wanted;
+    }
     m_again = true;
     while (!m_disposed && m_busy && m_fetchesEnded < wanted) {
         Wake woken;
         woken.on(this, &CallsController::settled);
         co_await woken.wait();
     }
+    co_return !m_disposed && m_lastListed >= wanted;
 }
 
 void CallsController::dispose()
@@ -163,6 +179,7 @@ void CallsController::dispose()
         m_realtime->dispose();
     }
     m_timer->stop();
+    m_queue->clear();
     // Nothing more will come for those who wait for a list.
     Q_EMIT settled();
     disconnect(this, &CallsController::settled, nullptr, nullptr);

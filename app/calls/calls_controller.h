@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/models.h"
+#include "calls/call_queue.h"
 #include "platform/clock.h"
 #include "session/device_work.h"
 
@@ -18,7 +19,8 @@ class Realtime;
 
 // Keeps the facility's active calls current on location and forklift devices: fetched at
 // start, every 30 s, after every realtime event and whenever a screen asks, with at most one
-// fetch in flight. `changed()` tells the screens to redraw, also after a failed fetch.
+// fetch in flight. `changed()` tells the screens to redraw, also after a failed fetch. Holds
+// the station's calls on their way (`queue()`), which any answer of the server sends on.
 class CallsController : public DeviceWork {
     Q_OBJECT
 public:
@@ -40,8 +42,9 @@ public:
     // Completes once a list fetched after this call has arrived or failed, or the controller has
     // stopped. What a screen waits for after its own request: unlike `refresh()`, it does not
     // return while an older fetch runs, so the list shown afterwards contains what the request
-    // did and the screen can clear its busy mark without showing a stale list.
-    QCoro::Task<> refreshed();
+    // did and the screen can clear its busy mark without showing a stale list. Yields whether
+    // that list came (false when its fetch failed or the controller stopped).
+    QCoro::Task<bool> refreshed();
     // Stops the timer and the channel. A fetch still running completes without notifying.
     void dispose() override;
     // Disposes the current channel and, once started, listens to `realtime` instead: the way
@@ -51,6 +54,7 @@ public:
     const std::vector<Call>& calls() const { return m_calls; }
     bool connected() const override { return m_connected; }
     ApiClient& api() const { return m_api; }
+    CallQueue& queue() const { return *m_queue; }
     const std::function<void()>& onOperatorRequired() const { return m_onOperatorRequired; }
 
 Q_SIGNALS:
@@ -70,11 +74,15 @@ private:
     std::vector<Call> m_calls;
     quint64 m_fetchesStarted = 0;
     quint64 m_fetchesEnded = 0;
+    // The number, in start order, of the last fetch whose list came.
+    quint64 m_lastListed = 0;
     bool m_connected = false;
     bool m_busy = false;
     bool m_again = false;
     bool m_started = false;
     bool m_disposed = false;
+    // Last, so that it goes first: its requests reach back into this controller.
+    std::unique_ptr<CallQueue> m_queue;
 };
 
 } // namespace kestrolan

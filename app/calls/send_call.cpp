@@ -1,6 +1,7 @@
 #include "calls/send_call.h"
 
 #include "api/api_client.h"
+#include "calls/call_rules.h"
 #include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -9,23 +10,6 @@
 #include <QPointer>
 
 namespace kestrolan {
-
-namespace {
-
-bool lostOnTheWay(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ConnectionError&) {
-        return true;
-    } catch (const TimeoutError&) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
-} // namespace
 
 QCoro::Task<Call> sendCall(ApiClient& api, Clock& clock, QString callTypeId,
     QString clientRequestId, std::optional<QString> targetLocationId)

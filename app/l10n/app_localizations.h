@@ -63,6 +63,11 @@ namespace kestrolan {
     X(confirmCallTitle)                                                                            \
     X(callSent)                                                                                    \
     X(callOpenLabel)                                                                               \
+    X(callWaitingForNetwork)                                                                       \
+    X(withdrawCallTitle)                                                                           \
+    X(withdrawCallText)                                                                            \
+    X(withdrawCall)                                                                                \
+    X(callDropped)                                                                                 \
     X(chooseTarget)                                                                                \
     X(openCalls)                                                                                   \
     X(noOpenCalls)                                                                                 \

@@ -75,6 +75,15 @@ KESTROLAN_TEXT(callNow, "Rufen")
 KESTROLAN_TEXT(confirmCallTitle, "Stapler rufen?")
 KESTROLAN_TEXT(callSent, "Ruf gesendet")
 KESTROLAN_TEXT(callOpenLabel, "Ruf offen")
+KESTROLAN_TEXT(callWaitingForNetwork, "Warten auf das Netzwerk")
+KESTROLAN_TEXT(withdrawCallTitle, "Ruf zurückziehen?")
+KESTROLAN_TEXT(withdrawCallText,
+    "Dieser Ruf hat den Server noch nicht erreicht. Er wird gesendet, sobald das Netzwerk wieder "
+    "da ist, außer Sie ziehen ihn zurück.")
+KESTROLAN_TEXT(withdrawCall, "Zurückziehen")
+KESTROLAN_TEXT(callDropped,
+    "Der Ruf konnte 10 Minuten lang nicht gesendet werden und wurde verworfen. Bitte erneut "
+    "rufen.")
 KESTROLAN_TEXT(chooseTarget, "Wohin soll es gehen?")
 KESTROLAN_TEXT(openCalls, "Offene Rufe")
 KESTROLAN_TEXT(noOpenCalls, "Keine offenen Rufe")

@@ -72,6 +72,14 @@ KESTROLAN_TEXT(callNow, "Call")
 KESTROLAN_TEXT(confirmCallTitle, "Call a forklift?")
 KESTROLAN_TEXT(callSent, "Call sent")
 KESTROLAN_TEXT(callOpenLabel, "Call open")
+KESTROLAN_TEXT(callWaitingForNetwork, "Waiting for the network")
+KESTROLAN_TEXT(withdrawCallTitle, "Withdraw the call?")
+KESTROLAN_TEXT(withdrawCallText,
+    "This call has not reached the server yet. It is sent as soon as the network is back, unless "
+    "you withdraw it.")
+KESTROLAN_TEXT(withdrawCall, "Withdraw")
+KESTROLAN_TEXT(
+    callDropped, "The call could not be sent for 10 minutes and was dropped. Please call again.")
 KESTROLAN_TEXT(chooseTarget, "Where should it go?")
 KESTROLAN_TEXT(openCalls, "Open calls")
 KESTROLAN_TEXT(noOpenCalls, "No open calls")

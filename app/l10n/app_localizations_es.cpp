@@ -75,6 +75,14 @@ KESTROLAN_TEXT(callNow, "Llamar")
 KESTROLAN_TEXT(confirmCallTitle, "¿Llamar a una carretilla?")
 KESTROLAN_TEXT(callSent, "Llamada enviada")
 KESTROLAN_TEXT(callOpenLabel, "Llamada abierta")
+KESTROLAN_TEXT(callWaitingForNetwork, "Esperando la red")
+KESTROLAN_TEXT(withdrawCallTitle, "¿Retirar la llamada?")
+KESTROLAN_TEXT(withdrawCallText,
+    "Esta llamada aún no ha llegado al servidor. Se enviará en cuanto vuelva la red, salvo que "
+    "la retire.")
+KESTROLAN_TEXT(withdrawCall, "Retirar")
+KESTROLAN_TEXT(
+    callDropped, "La llamada no se pudo enviar en 10 minutos y se descartó. Vuelva a llamar.")
 KESTROLAN_TEXT(chooseTarget, "¿Adónde debe ir?")
 KESTROLAN_TEXT(openCalls, "Llamadas abiertas")
 KESTROLAN_TEXT(noOpenCalls, "No hay llamadas abiertas")

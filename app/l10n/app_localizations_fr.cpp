@@ -75,6 +75,14 @@ KESTROLAN_TEXT(callNow, "Appeler")
 KESTROLAN_TEXT(confirmCallTitle, "Appeler un chariot ?")
 KESTROLAN_TEXT(callSent, "Appel envoyé")
 KESTROLAN_TEXT(callOpenLabel, "Appel en cours")
+KESTROLAN_TEXT(callWaitingForNetwork, "En attente du réseau")
+KESTROLAN_TEXT(withdrawCallTitle, "Retirer l'appel ?")
+KESTROLAN_TEXT(withdrawCallText,
+    "Cet appel n'a pas encore atteint le serveur. Il sera envoyé dès le retour du réseau, sauf "
+    "si vous le retirez.")
+KESTROLAN_TEXT(withdrawCall, "Retirer")
+KESTROLAN_TEXT(callDropped,
+    "L'appel n'a pas pu être envoyé pendant 10 minutes et a été abandonné. Veuillez rappeler.")
 KESTROLAN_TEXT(chooseTarget, "Où faut-il livrer ?")
 KESTROLAN_TEXT(openCalls, "Appels en cours")
 KESTROLAN_TEXT(noOpenCalls, "Aucun appel en cours")

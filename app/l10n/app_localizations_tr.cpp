@@ -70,6 +70,13 @@ KESTROLAN_TEXT(callNow, "Çağır")
 KESTROLAN_TEXT(confirmCallTitle, "Forklift çağrılsın mı?")
 KESTROLAN_TEXT(callSent, "Çağrı gönderildi")
 KESTROLAN_TEXT(callOpenLabel, "Çağrı açık")
+KESTROLAN_TEXT(callWaitingForNetwork, "Ağ bekleniyor")
+KESTROLAN_TEXT(withdrawCallTitle, "Çağrı geri çekilsin mi?")
+KESTROLAN_TEXT(withdrawCallText,
+    "Bu çağrı henüz sunucuya ulaşmadı. Geri çekmezseniz ağ geri geldiğinde gönderilir.")
+KESTROLAN_TEXT(withdrawCall, "Geri çek")
+KESTROLAN_TEXT(
+    callDropped, "Çağrı 10 dakika boyunca gönderilemedi ve iptal edildi. Lütfen tekrar çağırın.")
 KESTROLAN_TEXT(chooseTarget, "Nereye gidecek?")
 KESTROLAN_TEXT(openCalls, "Açık çağrılar")
 KESTROLAN_TEXT(noOpenCalls, "Açık çağrı yok")

@@ -1,4 +1,8 @@
+#include "calls/call_queue.h"
+#include "calls/call_rules.h"
 #include "integration/support/fault_rig.h"
+#include "screens/forklift/forklift_screen.h"
+#include "screens/location/call_button.h"
 #include "test_runner.h"
 
 #include <QLocale>
@@ -76,32 +80,68 @@ private Q_SLOTS:
     }
 
     // The worker presses while the server is down. Back within the repeats, the call is made
-    // once and "Call sent" shows; back later, the worker is told and can press again.
+    // once and "Call sent" shows; back later, the press waits on its button for the server and
+    // is then made once, by that press; withdrawn meanwhile, it is never made.
     void aCallPressedWhileTheServerIsDown_data()
     {
         QTest::addColumn<int>("downForMs");
+        QTest::addColumn<bool>("withdrawn");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("made");
-        QTest::newRow("back within the repeats") << 2500 << QStringLiteral("sent") << 1;
-        QTest::newRow("back after them") << 20000 << QStringLiteral("failed") << 0;
+        QTest::newRow("back within the repeats") << 2500 << false << QStringLiteral("sent") << 1;
+        QTest::newRow("back after them") << 20000 << false << QStringLiteral("sent") << 1;
+        QTest::newRow("back after 90 s") << 90000 << false << QStringLiteral("sent") << 1;
+        QTest::newRow("withdrawn, back after 90 s") << 90000 << true << QString() << 0;
     }
     void aCallPressedWhileTheServerIsDown()
     {
         QFETCH(int, downForMs);
+        QFETCH(bool, withdrawn);
         QFETCH(QString, notice);
         QFETCH(int, made);
         Rig rig(QStringLiteral("location"));
         QVERIFY(rig.startSettled());
         const QString deviceId = rig.device.root().session().me()->deviceId;
+        const QString waste = QStringLiteral("ct-waste");
         rig.sim.kill();
         rig.pressWaste();
-        rig.device.runUntil([] { return false; }, std::chrono::milliseconds(downForMs), 250ms);
+        CallQueue& queue = rig.device.root().session().callsController()->queue();
+        QTRY_VERIFY(queue.requestIdOf(waste));
+        const QString pressed = *queue.requestIdOf(waste);
+        if (downForMs > 7000) {
+            QVERIFY(rig.device.runUntil(
+                [&] { return queue.stateOf(waste) == CallQueue::State::waiting; }, 10s, 250ms));
+            QCOMPARE(rig.notice(), QString());
+            const auto* button = rig.device.find<CallButton>(QStringLiteral("callButton_") + waste);
+            QVERIFY(button->waiting() && button->isEnabled());
+        }
+        if (withdrawn)
+            rig.withdrawWaste();
+        // Long outages in whole seconds, so that 90 s cost a few seconds of real time.
+        rig.device.runUntil([] { return false; }, std::chrono::milliseconds(downForMs),
+            downForMs > 20000 ? 1s : 250ms);
         rig.restartServer(deviceId);
-        QVERIFY2(rig.device.runUntil([&] { return rig.notice() == notice; }, 30s, 250ms),
-            qPrintable(rig.notice()));
-        QCOMPARE(rig.madeAtTheLine(QStringLiteral("ct-waste")), made);
+        if (!notice.isEmpty())
+            QVERIFY2(rig.device.runUntil([&] { return rig.notice() == notice; }, 30s, 250ms),
+                qPrintable(rig.notice()));
         QVERIFY(rig.device.runUntil([&] { return rig.settled(); }, 30s));
-        QCOMPARE(rig.openAtTheLine(QStringLiteral("ct-waste")), made);
+        // Whatever reached the restarted server came from that press.
+        const auto log
+            = nlohmann::json::parse(rig.sim.read(QStringLiteral("requests")).toStdString());
+        int creates = 0;
+        for (const auto& request : log.at("requests")) {
+            if (request.at("method") != "POST" || request.at("path") != "/v1/device/calls")
+                continue;
+            ++creates;
+            QCOMPARE(nlohmann::json::parse(request.at("body").get<std::string>())
+                         .at("clientRequestId")
+                         .get<std::string>(),
+                pressed.toStdString());
+        }
+        QCOMPARE(creates > 0, made > 0);
+        QCOMPARE(rig.madeAtTheLine(waste), made);
+        QCOMPARE(rig.openAtTheLine(waste), made);
+        QVERIFY(!queue.stateOf(waste));
         QCOMPARE(rig.stuckButtons(), QStringList());
     }
 
@@ -152,9 +192,9 @@ private Q_SLOTS:
             row("board snapshot", "board", "read", board, QString());
             if (!fine) {
                 row("new call", "location", "call", create, f.lost ? sent : generic);
-                // Taken or not, the driver is told that it failed; the list then shows
-                // the job when the server took it.
-                row("accept", "forklift", "accept", accept, generic);
+                // An accept whose answer was lost is judged by the list: the server took it,
+                // so the driver sees the job and no error. One the server spoilt is reported.
+                row("accept", "forklift", "accept", accept, f.lost ? QString() : generic);
             }
         }
         // A wrong shape inside a right one: a call whose priority is not a whole number.
@@ -189,11 +229,13 @@ private Q_SLOTS:
 
         QVERIFY(rig.startSettled());
         const Footprint before = rig.baseline();
+        QString accepted;
         if (trigger == QLatin1String("accept")) {
             QVERIFY(rig.seesANewCall());
             QCOMPARE(rig.sim.control(QStringLiteral("faults"), fault), 200);
             for (const Call& call : rig.device.root().session().callsController()->calls()) {
                 if (call.status == CallStatus::pending) {
+                    accepted = call.id;
                     rig.device.click(QStringLiteral("accept_") + call.id);
                     break;
                 }
@@ -220,6 +262,22 @@ private Q_SLOTS:
         if (trigger == QLatin1String("call"))
             QCOMPARE(rig.madeAtTheLine(QStringLiteral("ct-waste")),
                 int(notice == QLatin1String("sent")));
+        if (trigger == QLatin1String("accept") && notice.isEmpty()) {
+            QStringList shown;
+            QVERIFY(rig.device.runUntil(
+                [&] {
+                    if (!rig.notice().isEmpty())
+                        shown << rig.notice();
+                    const auto* screen
+                        = qobject_cast<const ForkliftScreen*>(rig.device.root().screen());
+                    const std::optional<Call> job
+                        = currentJob(rig.device.root().session().callsController()->calls());
+                    return screen && !screen->busyCall() && job && job->id == accepted;
+                },
+                20s, 250ms));
+            QCOMPARE(shown, QStringList());
+            QVERIFY(rig.device.find<QWidget>(QStringLiteral("currentJob"))->isVisible());
+        }
         QVERIFY(rig.device.runUntil(
             [&] { return rig.settled() && rig.stuckButtons().isEmpty(); }, 20s, 250ms));
         if (trigger == QLatin1String("read"))

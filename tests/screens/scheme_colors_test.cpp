@@ -158,7 +158,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("color");
-        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("state");
         QFile file(qEnvironmentVariable("KESTROLAN_SOURCE_DIR")
             + QStringLiteral("/sim/facilities/demo.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -166,17 +166,16 @@ private Q_SLOTS:
         QVERIFY(!types.isEmpty());
         for (const bool dark : { false, true })
             for (const QJsonValue& type : types)
-                for (const bool open : { false, true }) {
+                for (const char* state : { "free", "open", "waiting" }) {
                     const QString color = type["color"].toString();
-                    QTest::addRow("%s %s %s", dark ? "dark" : "light", qPrintable(color),
-                        open ? "open" : "free")
-                        << dark << color << open;
+                    QTest::addRow("%s %s %s", dark ? "dark" : "light", qPrintable(color), state)
+                        << dark << color << QString::fromLatin1(state);
                 }
     }
     void callButtonTextReadsOnItsFace()
     {
         QFETCH(QString, color);
-        QFETCH(bool, open);
+        QFETCH(QString, state);
         const ColorScheme& scheme = themed();
         QWidget page;
         page.setAutoFillBackground(true);
@@ -186,7 +185,8 @@ private Q_SLOTS:
         type.name = QStringLiteral("Empty pallets");
         CallButton button(type, QColor(color), callTypeIcon(QStringLiteral("pallet")), &page);
         button.setGeometry(20, 20, 360, 160);
-        button.setState(open, false);
+        // A call waiting for the network adds its pictogram and words under the name.
+        button.setState(state == QLatin1String("open"), false, state == QLatin1String("waiting"));
         page.show();
         const QImage image = page.grab().toImage().copy(button.geometry());
         QCOMPARE(image.pixelColor(0, 0).rgb(), scheme.surface.rgb());

@@ -34,6 +34,8 @@ QCoro::Task<> FakeApi::answer(QString operation)
         failures->pop_front();
         refuse(failure, sentWith);
     }
+    if (unreachable)
+        throw ConnectionError(QStringLiteral("the server is down"));
 }
 
 void FakeApi::refuse(const std::exception_ptr& failure, const std::optional<QString>& sentWith)
@@ -80,7 +82,9 @@ QCoro::Task<Call> FakeApi::createCall(
 {
     created.push_back({ callTypeId, clientRequestId, target });
     co_await answer(QStringLiteral("createCall"));
-    co_return Call {};
+    Call made;
+    made.id = QStringLiteral("made-") + clientRequestId;
+    co_return made;
 }
 
 QCoro::Task<Call> FakeApi::act(QString callId, QString action)

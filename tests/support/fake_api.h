@@ -63,6 +63,8 @@ public:
 
     // The requests of these operations wait for `release` before they answer.
     QSet<QString> held;
+    // While set, every request fails as if the server were down (after its queued failures).
+    bool unreachable = false;
 
     ~FakeApi() override;
 

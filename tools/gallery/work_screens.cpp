@@ -2,8 +2,10 @@
 #include "api/realtime.h"
 #include "calls/calls_controller.h"
 #include "cards/card_reader.h"
+#include "errors/errors.h"
 #include "gallery.h"
 #include "l10n/app_locale.h"
+#include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/forklift/forklift_screen.h"
 #include "screens/location/location_dialogs.h"
@@ -52,7 +54,7 @@ Call sampleCall(const QString& id, const QString& from, const QString& type, con
     return c;
 }
 
-// Answers every fetch with the same list.
+// Answers every fetch with the same list; a new call never gets through.
 class FixedCalls : public ApiClient {
 public:
     explicit FixedCalls(std::vector<Call> calls)
@@ -64,17 +66,23 @@ public:
         std::vector<Call> copy = m_calls;
         co_return copy;
     }
+    QCoro::Task<Call> createCall(QString, QString, std::optional<QString>) override
+    {
+        throw ConnectionError(QStringLiteral("no network in the gallery"));
+        co_return Call {};
+    }
 
 private:
     std::vector<Call> m_calls;
 };
 
 // A calls controller on `api` whose channel is up, its list fetched.
-std::unique_ptr<CallsController> liveController(ApiClient& api)
+std::unique_ptr<CallsController> liveController(ApiClient& api, Clock& clock = Clock::system())
 {
     auto channel = std::make_unique<Realtime>(QString(), QString());
     Realtime* realtime = channel.get();
-    auto controller = std::make_unique<CallsController>(api, std::move(channel), nullptr, nullptr);
+    auto controller
+        = std::make_unique<CallsController>(api, std::move(channel), nullptr, nullptr, clock);
     controller->start();
     Q_EMIT realtime->connected(true);
     settle(20);
@@ -180,6 +188,31 @@ void locationDialogs(const QString& scheme, const QDir& folder)
         over(new TargetDialog(transport, parseHex(transport.color), &screen),
             QStringLiteral("location_destination"));
         over(new DismissDialog(&screen), QStringLiteral("location_remove"));
+    }
+}
+
+// A press that the network lost waits on its button; a tap asks before withdrawing it.
+void locationWaiting(const QString& scheme, const QDir& folder)
+{
+    FixedCalls api(stationCalls());
+    ManualClock clock;
+    const std::unique_ptr<CallsController> controller = liveController(api, clock);
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, folder.path());
+    const DeviceMe me = station(6);
+    controller->queue().send(me.callTypes[4].id, QStringLiteral("gallery"), std::nullopt);
+    for (int second = 0; second < 8; ++second)
+        clock.advance(std::chrono::seconds(1));
+    for (const QSize size : { landscape, portrait }) {
+        LocationScreen screen(
+            me, controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig, clock);
+        save(screen, size, folder, sized(QStringLiteral("location_waiting_") + scheme, size));
+        auto* dialog = new WithdrawCallDialog(&screen);
+        dialog->open();
+        settle(300);
+        save(screen, size, folder, sized(QStringLiteral("location_withdraw_") + scheme, size));
+        dialog->reject();
+        delete dialog;
     }
 }
 
@@ -294,6 +327,7 @@ void workScreens(const QDir& folder)
         Theme theme(appearance);
         locationSizes(folder);
         locationDialogs(QStringLiteral("light"), folder);
+        locationWaiting(QStringLiteral("light"), folder);
         forkliftScreens(QStringLiteral("light"), folder);
         connectScreens(folder);
         operatorScreens(folder);
@@ -301,6 +335,7 @@ void workScreens(const QDir& folder)
     ManualAppearance appearance(true);
     Theme theme(appearance);
     locationDialogs(QStringLiteral("dark"), folder);
+    locationWaiting(QStringLiteral("dark"), folder);
     forkliftScreens(QStringLiteral("dark"), folder);
 }
 

@@ -81,11 +81,21 @@ QCoro::Task<> ForkliftScreen::_act(QString callId, CallAction action)
         co_return;
     QPointer self(this);
     QPointer<CallsController> controller = WorkScreen::controller();
+    const std::vector<Call>& listed = controller->calls();
+    const auto shown = std::find_if(
+        listed.begin(), listed.end(), [&](const Call& call) { return call.id == callId; });
+    TookEffect tookEffect;
+    if (shown != listed.end()) {
+        tookEffect = [before = *shown, action](const std::vector<Call>& after) {
+            return stepTookEffect(before, action, after);
+        };
+    }
     m_busyCall = callId;
     redraw();
     // A call taken by another forklift leaves the list with the refresh after a failure too.
     QCoro::Task<Call> request = controller->api().act(callId, actionName(action));
-    co_await settleCallRequest(self.data(), controller, std::move(request), AfterFailure::refresh);
+    co_await settleCallRequest(
+        self.data(), controller, std::move(request), AfterFailure::refresh, std::move(tookEffect));
     if (self) {
         m_busyCall.reset();
         redraw();

@@ -23,6 +23,8 @@ constexpr double paddingY = 8;
 constexpr double pictogramGap = 10;
 constexpr double nameLineHeight = 1.15;
 constexpr double disabledOpacity = 0.35;
+constexpr double detailIconGap = 6;
+const QString waitingPictogram = QStringLiteral("wifi_off");
 
 QFont sized(QFont font, double pixels, QFont::Weight weight)
 {
@@ -39,10 +41,12 @@ bool callButtonEnabled(const CallType& type, bool hasOpenCall, bool inFlight)
     return !inFlight && !hasOpenCall && !nowhereToGo;
 }
 
-std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall)
+std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall, bool waiting)
 {
     if (hasOpenCall)
         return texts().callOpenLabel();
+    if (waiting)
+        return texts().callWaitingForNetwork();
     if (type.flow == CallFlow::transport && type.targets.size() == 1)
         return QStringLiteral("→ ") + type.targets.front().name;
     return std::nullopt;
@@ -71,15 +75,16 @@ CallButton::CallButton(
     setText(m_type.name);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    setState(false, false);
+    setState(false, false, false);
 }
 
-void CallButton::setState(bool hasOpenCall, bool inFlight)
+void CallButton::setState(bool hasOpenCall, bool inFlight, bool waiting)
 {
     const bool enabled = callButtonEnabled(m_type, hasOpenCall, inFlight);
-    if (hasOpenCall == m_hasOpenCall && enabled == isEnabled())
+    if (hasOpenCall == m_hasOpenCall && waiting == m_waiting && enabled == isEnabled())
         return;
     m_hasOpenCall = hasOpenCall;
+    m_waiting = waiting;
     setEnabled(enabled);
     update();
 }
@@ -102,6 +107,8 @@ struct CallButton::Content {
     QStringList lines;
     double lineHeight = 0;
     std::optional<QString> detail;
+    // The pictogram before the detail line of a call that waits for the network.
+    bool detailIcon = false;
     QString detailText;
     double detailHeight = 0;
     double columnUsed = 0;
@@ -160,17 +167,20 @@ CallButton::Content CallButton::layOutContent(double innerWidth) const
     c.smallFont = sized(font(), c.metrics.smallSize, QFont::Medium);
     c.lines = clampedLines(m_type.name, c.nameFont, columnWidth, 2);
     c.lineHeight = c.metrics.fontSize * nameLineHeight;
-    c.detail = callButtonDetail(m_type, m_hasOpenCall);
+    c.detail = callButtonDetail(m_type, m_hasOpenCall, m_waiting);
+    c.detailIcon = m_waiting && !m_hasOpenCall;
     const QFontMetricsF smallMetrics(c.smallFont);
-    c.detailText
-        = c.detail ? smallMetrics.elidedText(*c.detail, Qt::ElideRight, columnWidth) : QString();
     c.detailHeight = smallMetrics.height();
+    const double iconRoom = c.detailIcon ? c.detailHeight + detailIconGap : 0;
+    c.detailText = c.detail
+        ? smallMetrics.elidedText(*c.detail, Qt::ElideRight, std::max(1.0, columnWidth - iconRoom))
+        : QString();
 
     double columnUsed = c.metrics.largePictogram ? c.metrics.pictogramSize : 0;
     for (const QString& line : c.lines)
         columnUsed = std::max(columnUsed, QFontMetricsF(c.nameFont).horizontalAdvance(line));
     if (c.detail)
-        columnUsed = std::max(columnUsed, smallMetrics.horizontalAdvance(c.detailText));
+        columnUsed = std::max(columnUsed, iconRoom + smallMetrics.horizontalAdvance(c.detailText));
     c.columnUsed = std::min(columnUsed, columnWidth);
     c.columnHeight = (c.metrics.largePictogram ? c.metrics.pictogramSize : 0)
         + c.lines.size() * c.lineHeight + (c.detail ? c.detailHeight : 0);
@@ -203,8 +213,17 @@ void CallButton::paintContent(QPainter& painter, const Content& c) const
     }
     if (c.detail) {
         painter.setFont(c.smallFont);
-        painter.drawText(
-            QRectF(columnLeft, y, c.columnUsed, c.detailHeight), Qt::AlignCenter, c.detailText);
+        QRectF line(columnLeft, y, c.columnUsed, c.detailHeight);
+        if (c.detailIcon) {
+            // The pictogram and the words are centred together.
+            const double icon = c.detailHeight;
+            const double words = QFontMetricsF(c.smallFont).horizontalAdvance(c.detailText);
+            const double left
+                = columnLeft + std::max(0.0, (c.columnUsed - icon - detailIconGap - words) / 2);
+            paintMaterialIcon(painter, waitingPictogram, QRectF(left, y, icon, icon), ink);
+            line = QRectF(left + icon + detailIconGap, y, words + 1, c.detailHeight);
+        }
+        painter.drawText(line, Qt::AlignCenter, c.detailText);
     }
 }
 

@@ -15,8 +15,9 @@ namespace kestrolan {
 // only when it has somewhere to go.
 bool callButtonEnabled(const CallType& type, bool hasOpenCall, bool inFlight);
 
-// The small line under the name: "Call open", or the one destination of a transport type.
-std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall);
+// The small line under the name: "Call open", "Waiting for the network" while its call waits
+// to reach the server, or the one destination of a transport type.
+std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall, bool waiting);
 
 // Text and pictogram sizes follow the row height, so one glance from across the hall works
 // on a phone and on a wall screen alike.
@@ -37,8 +38,10 @@ public:
         CallType type, QColor color, std::optional<QString> pictogram, QWidget* parent = nullptr);
 
     const CallType& callType() const { return m_type; }
-    void setState(bool hasOpenCall, bool inFlight);
+    // `waiting`: its call waits for the network; the button stays enabled, to withdraw it.
+    void setState(bool hasOpenCall, bool inFlight, bool waiting);
     bool hasOpenCall() const { return m_hasOpenCall; }
+    bool waiting() const { return m_waiting; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +62,7 @@ private:
     QColor m_color;
     std::optional<QString> m_pictogram;
     bool m_hasOpenCall = false;
+    bool m_waiting = false;
 };
 
 } // namespace kestrolan

@@ -215,21 +215,22 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
     setInitialFocus(cancel);
 }
 
-DismissDialog::DismissDialog(QWidget* parent)
+RemovalDialog::RemovalDialog(const QString& name, const QString& prefix, const QString& title,
+    const QString& text, const QString& confirmText, QWidget* parent)
     : OverlayDialog(parent, confirmWidth)
 {
-    setObjectName(QStringLiteral("dismissConfirmDialog"));
-    title()->setText(texts().stationDismiss());
+    setObjectName(name);
+    this->title()->setText(title);
 
-    auto* text = new QLabel(texts().dismissConfirm(), this);
-    text->setWordWrap(true);
+    auto* question = new QLabel(text, this);
+    question->setWordWrap(true);
     auto* cancel = new QPushButton(texts().cancel(), this);
-    cancel->setObjectName(QStringLiteral("dismissCancel"));
+    cancel->setObjectName(prefix + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
-    // The load leaves the list for good: drawn as such, and never what Enter presses.
-    auto* confirm = new QPushButton(texts().confirm(), this);
-    confirm->setObjectName(QStringLiteral("dismissConfirm"));
+    // What it takes away is gone for good: drawn as such, and never what Enter presses.
+    auto* confirm = new QPushButton(confirmText, this);
+    confirm->setObjectName(prefix + QStringLiteral("Confirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     confirm->setProperty("tone", QStringLiteral("error"));
     confirm->setAutoDefault(false);
@@ -240,9 +241,21 @@ DismissDialog::DismissDialog(QWidget* parent)
     actions->addStretch(1);
     actions->addWidget(cancel);
     actions->addWidget(confirm);
-    body()->addWidget(text);
+    body()->addWidget(question);
     body()->addLayout(actions);
     setInitialFocus(cancel);
+}
+
+DismissDialog::DismissDialog(QWidget* parent)
+    : RemovalDialog(QStringLiteral("dismissConfirmDialog"), QStringLiteral("dismiss"),
+        texts().stationDismiss(), texts().dismissConfirm(), texts().confirm(), parent)
+{
+}
+
+WithdrawCallDialog::WithdrawCallDialog(QWidget* parent)
+    : RemovalDialog(QStringLiteral("withdrawCallDialog"), QStringLiteral("withdraw"),
+        texts().withdrawCallTitle(), texts().withdrawCallText(), texts().withdrawCall(), parent)
+{
 }
 
 } // namespace kestrolan

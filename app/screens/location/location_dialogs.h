@@ -30,11 +30,28 @@ private:
     std::optional<QString> m_chosen;
 };
 
+// A question before something is taken away for good: Cancel, and a confirming button drawn in
+// the error colours that Enter never presses. The buttons are `<prefix>Cancel` and
+// `<prefix>Confirm`.
+class RemovalDialog : public OverlayDialog {
+    Q_OBJECT
+public:
+    RemovalDialog(const QString& name, const QString& prefix, const QString& title,
+        const QString& text, const QString& confirmText, QWidget* parent);
+};
+
 // Asks before a waiting load is taken off the list without being sent back.
-class DismissDialog : public OverlayDialog {
+class DismissDialog : public RemovalDialog {
     Q_OBJECT
 public:
     explicit DismissDialog(QWidget* parent);
+};
+
+// Asks before a call that waits for the network is withdrawn and never sent.
+class WithdrawCallDialog : public RemovalDialog {
+    Q_OBJECT
+public:
+    explicit WithdrawCallDialog(QWidget* parent);
 };
 
 } // namespace kestrolan

@@ -1,9 +1,9 @@
 #include "screens/location/location_screen.h"
 
 #include "api/api_client.h"
+#include "calls/call_queue.h"
 #include "calls/call_rules.h"
 #include "calls/calls_controller.h"
-#include "calls/send_call.h"
 #include "l10n/app_localizations.h"
 #include "platform/detach.h"
 #include "platform/log.h"
@@ -78,6 +78,49 @@ void LocationScreen::recordChanged()
     buildGrid();
 }
 
+void LocationScreen::controllerChanged()
+{
+    if (m_queue)
+        disconnect(m_queue, nullptr, this, nullptr);
+    CallsController* controller = WorkScreen::controller();
+    m_queue = controller ? &controller->queue() : nullptr;
+    if (!m_queue)
+        return;
+    connect(m_queue, &CallQueue::sent, this, [this] { Notice::show(this, texts().callSent()); });
+    connect(m_queue, &CallQueue::failed, this,
+        [this](const QString&, const std::exception_ptr& failure) { showError(this, failure); });
+    connect(m_queue, &CallQueue::dropped, this,
+        [this] { Notice::show(this, texts().callDropped(), Notice::Kind::error); });
+}
+
+QSet<QString> LocationScreen::inFlight() const
+{
+    QSet<QString> types;
+    for (const CallType& type : me().callTypes) {
+        if (sending(type.id))
+            types.insert(type.id);
+    }
+    return types;
+}
+
+bool LocationScreen::sending(const QString& typeId) const
+{
+    return m_queue && m_queue->stateOf(typeId) == CallQueue::State::sending;
+}
+
+bool LocationScreen::waiting(const QString& typeId) const
+{
+    return m_queue && m_queue->stateOf(typeId) == CallQueue::State::waiting;
+}
+
+void LocationScreen::press(const CallType& type)
+{
+    if (waiting(type.id))
+        detach(_withdraw(type), lcUi(), "withdrawing a waiting call");
+    else
+        detach(_call(type), lcUi(), "raising a call");
+}
+
 void LocationScreen::buildGrid()
 {
     if (m_grid) {
@@ -89,9 +132,8 @@ void LocationScreen::buildGrid()
     std::vector<QWidget*> regular;
     for (const CallType& type : me().callTypes) {
         auto* button = new CallButton(type, parseHex(type.color), callTypeIcon(type.icon));
-        button->setState(m_openTypes.contains(type.id), m_inFlight.contains(type.id));
-        connect(button, &CallButton::clicked, this,
-            [this, type]() { detach(_call(type), lcUi(), "raising a call"); });
+        button->setState(m_openTypes.contains(type.id), sending(type.id), waiting(type.id));
+        connect(button, &CallButton::clicked, this, [this, type]() { press(type); });
         m_buttons[type.id] = button;
         (isPriority(type) ? wide : regular).push_back(button);
     }
@@ -110,7 +152,7 @@ void LocationScreen::redraw()
     m_panel->setCalls(split, me().locationId, m_busyCalls, m_clock.now());
     m_tabBar->setCounts(m_entries, !split.waitingLoads.empty());
     for (const auto& [id, button] : m_buttons)
-        button->setState(m_openTypes.contains(id), m_inFlight.contains(id));
+        button->setState(m_openTypes.contains(id), sending(id), waiting(id));
     arrange();
 }
 
@@ -206,21 +248,20 @@ QCoro::Task<> LocationScreen::_call(CallType type)
     if (!controller)
         co_return;
 
-    // The mark stays until the list shows the new call, so that a second tap on the same type
-    // cannot ask again for a call that is already open.
-    m_inFlight.insert(type.id);
-    redraw();
-    const QString clientRequestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QCoro::Task<Call> request
-        = sendCall(controller->api(), m_clock, type.id, clientRequestId, destination);
-    const bool sent = co_await settleCallRequest(
-        self.data(), controller, std::move(request), AfterFailure::keepList);
-    if (self && sent)
-        Notice::show(this, texts().callSent());
-    if (self) {
-        m_inFlight.remove(type.id);
-        redraw();
-    }
+    // The queue keeps the button busy until the list shows the new call, so that a second tap
+    // on the same type cannot ask again for a call that is already open; it reports the end.
+    controller->queue().send(
+        type.id, QUuid::createUuid().toString(QUuid::WithoutBraces), destination);
+}
+
+QCoro::Task<> LocationScreen::_withdraw(CallType type)
+{
+    QPointer self(this);
+    auto* dialog = new WithdrawCallDialog(this);
+    const bool confirmed = co_await dialog->run() == QDialog::Accepted;
+    if (!confirmed || !self || !m_queue)
+        co_return;
+    m_queue->withdraw(type.id);
 }
 
 QCoro::Task<bool> LocationScreen::_confirm(CallType type, std::optional<QString> destination)

@@ -6,6 +6,7 @@
 #include "screens/shared/work_screen.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -16,12 +17,14 @@
 namespace kestrolan {
 
 class CallButton;
+class CallQueue;
 class CallButtonGrid;
 class LocationPanel;
 class LocationTabBar;
 
 // The station terminal: one tap on a call type's button raises a call, the list follows the
-// station's calls live, and loads brought here are sent back or removed.
+// station's calls live, and loads brought here are sent back or removed. A call that waits for
+// the network (the controller's queue) is shown on its button, and a tap withdraws it.
 class LocationScreen : public WorkScreen {
     Q_OBJECT
 public:
@@ -30,10 +33,12 @@ public:
         QWidget* parent = nullptr);
 
     int selectedTab() const { return m_tab; }
-    const QSet<QString>& inFlight() const { return m_inFlight; }
+    // The types whose call is on its way to the server.
+    QSet<QString> inFlight() const;
     const CallLayoutPlan& plan() const { return m_plan; }
 
     QCoro::Task<> _call(CallType type);
+    QCoro::Task<> _withdraw(CallType type);
     QCoro::Task<> _cancel(QString callId);
     QCoro::Task<> _station(QString callId, bool finish);
 
@@ -45,6 +50,11 @@ private:
     QCoro::Task<std::optional<QString>> _chooseTarget(CallType type);
     QCoro::Task<> request(QString callId, QCoro::Task<Call> action, CallsController* controller);
     void recordChanged() override;
+    void controllerChanged() override;
+    void press(const CallType& type);
+    // What the queue says of the call of `typeId`.
+    bool sending(const QString& typeId) const;
+    bool waiting(const QString& typeId) const;
     void buildGrid();
     void redraw() override;
     void arrange();
@@ -58,8 +68,8 @@ private:
     LocationPanel* m_panel;
     LocationTabBar* m_tabBar;
 
+    QPointer<CallQueue> m_queue;
     int m_tab = 0;
-    QSet<QString> m_inFlight;
     QSet<QString> m_busyCalls;
     QSet<QString> m_openTypes;
     CallLayoutPlan m_plan;

@@ -39,6 +39,7 @@ void WorkScreen::setDevice(DeviceMe me, CallsController* controller)
         m_controller = controller;
         if (m_controller)
             connect(m_controller, &CallsController::changed, this, &WorkScreen::redraw);
+        controllerChanged();
     }
     if (newRecord) {
         m_me = std::move(me);

@@ -44,6 +44,8 @@ protected:
     virtual void redraw() = 0;
     // A newer device record was taken; the redraw follows.
     virtual void recordChanged() { }
+    // Another calls controller (or none) is followed; the redraw follows.
+    virtual void controllerChanged() { }
 
     void changeEvent(QEvent* event) override;
 

@@ -232,6 +232,22 @@ public:
             dialog->findChild<QPushButton*>(QStringLiteral("confirmCallNow")), Qt::LeftButton);
     }
 
+    // A worker taps the waste button of a call that waits for the network and withdraws it.
+    void withdrawWaste() const
+    {
+        QWidget* screen = device.root().screen();
+        auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("callButton_ct-waste"));
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = device.find<QDialog>(QStringLiteral("withdrawCallDialog")))
+            && dialog->isVisible());
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("withdrawConfirm")), Qt::LeftButton);
+        QTRY_VERIFY(!device.root().session().callsController()->queue().stateOf(
+            QStringLiteral("ct-waste")));
+    }
+
     // The notice shown: "sent" for "Call sent", "failed" for the message of a failure that
     // has no text of its own, the text itself otherwise, empty when none shows.
     QString notice() const

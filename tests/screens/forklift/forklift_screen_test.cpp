@@ -192,6 +192,99 @@ private Q_SLOTS:
         QCOMPARE(m_operatorRequests, operatorRequests);
     }
 
+    // A step whose request or reply was lost: the list fetched afterwards decides. Where it
+    // shows the step done, the driver sees the next step and no error; where it does not, or
+    // no list comes, or the server refused, the error shows.
+    void aStepWhoseReplyWasLost_data()
+    {
+        QTest::addColumn<int>("flow");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("failure");
+        // The call's status in the list fetched after the step; -1: no longer listed.
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("page");
+
+        const int simple = int(CallFlow::simple);
+        const int transport = int(CallFlow::transport);
+        const int pending = int(CallStatus::pending);
+        const int accepted = int(CallStatus::accepted);
+        const int arrived = int(CallStatus::arrived);
+        const int gone = -1;
+        const QString job = QStringLiteral("currentJob");
+        const QString offered = QStringLiteral("incomingCalls");
+        const QString none = QStringLiteral("noIncomingCalls");
+        struct Step {
+            const char* name;
+            int flow;
+            int before;
+            const char* press;
+            int done;
+            QString pageDone;
+            QString pageNot;
+        };
+        const Step steps[] = {
+            { "accept", simple, pending, "accept_1", accepted, job, offered },
+            { "I'm here", simple, accepted, "jobStep", arrived, job, job },
+            { "I'm here again", simple, arrived, "jobStep", gone, none, job },
+            { "picked up", transport, accepted, "jobStep", arrived, job, job },
+            { "dropped off", transport, arrived, "jobStep", gone, none, job },
+            { "release", simple, accepted, "jobRelease", pending, offered, job },
+        };
+        for (const Step& step : steps) {
+            for (const char* failure : { "connection", "timeout" }) {
+                QTest::addRow("%s, %s, took effect", step.name, failure)
+                    << step.flow << step.before << step.press << failure << step.done << false
+                    << step.pageDone;
+            }
+            QTest::addRow("%s, did not happen", step.name)
+                << step.flow << step.before << step.press << "connection" << step.before << true
+                << step.pageNot;
+        }
+        QTest::newRow("accept, no list comes either")
+            << simple << pending << "accept_1"
+            << "connection, no list" << pending << true << offered;
+        QTest::newRow("arrive refused, whatever the list shows")
+            << transport << accepted << "jobStep"
+            << "refusal" << arrived << true << job;
+    }
+
+    void aStepWhoseReplyWasLost()
+    {
+        QFETCH(int, flow);
+        QFETCH(int, before);
+        QFETCH(QString, press);
+        QFETCH(QString, failure);
+        QFETCH(int, after);
+        QFETCH(bool, error);
+        QFETCH(QString, page);
+        make({ call("1", CallStatus(before), CallFlow(flow)) });
+        if (failure == QLatin1String("refusal"))
+            m_api->failNext(QStringLiteral("act"),
+                std::make_exception_ptr(
+                    ApiException(409, QStringLiteral("INVALID_TRANSITION"), QStringLiteral("no"))));
+        else if (failure == QLatin1String("timeout"))
+            m_api->failNext(QStringLiteral("act"),
+                std::make_exception_ptr(TimeoutError(QStringLiteral("no head"))));
+        else
+            m_api->failNext(QStringLiteral("act"),
+                std::make_exception_ptr(ConnectionError(QStringLiteral("reset"))));
+        if (failure.endsWith(QLatin1String("no list")))
+            m_api->failNext(QStringLiteral("activeCalls"),
+                std::make_exception_ptr(ConnectionError(QStringLiteral("reset"))));
+        if (after < 0)
+            m_api->active.clear();
+        else
+            m_api->active[0].status = CallStatus(after);
+
+        QTest::mouseClick(button(press.toUtf8().constData()), Qt::LeftButton);
+        QTRY_VERIFY(!m_screen->busyCall());
+        QVERIFY(m_api->count(QStringLiteral("activeCalls")) >= 2);
+        QCOMPARE(shownPage(), page);
+        QCOMPARE(noticeText().isEmpty(), !error);
+    }
+
     // A finger on Accept while a refresh redraws the list still counts.
     void cardsKeepTheirIdentityAcrossARefresh()
     {

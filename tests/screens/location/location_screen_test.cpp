@@ -204,9 +204,6 @@ private Q_SLOTS:
                                    << "There is already an open call of this type." << 0;
         QTest::newRow("operator required") << "OPERATOR_REQUIRED"
                                            << "Please sign in first." << 1;
-        QTest::newRow("no connection on every try")
-            << ""
-            << "Something went wrong. Please try again." << 0;
     }
 
     void failureClearsTheMark()
@@ -215,15 +212,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, operatorRequests);
         make({ type("a") });
-        for (int i = 0; i < (code.isEmpty() ? 4 : 1); ++i)
-            m_api->failNext(QStringLiteral("createCall"),
-                code.isEmpty() ? std::make_exception_ptr(ConnectionError(QStringLiteral("down")))
-                               : std::make_exception_ptr(
-                                   ApiException(409, code, QStringLiteral("server words"))));
+        m_api->failNext(QStringLiteral("createCall"),
+            std::make_exception_ptr(ApiException(409, code, QStringLiteral("server words"))));
         buttonOf("a")->click();
         press(openDialog("confirmCallDialog"), "confirmCallNow");
         QTRY_VERIFY(!m_api->created.empty());
-        m_clock.advance(7s);
         QTRY_COMPARE(noticeText(), message);
         QVERIFY(m_screen->inFlight().isEmpty());
         QVERIFY(buttonOf("a")->isEnabled());
@@ -245,6 +238,69 @@ private Q_SLOTS:
         QTRY_COMPARE(noticeText(), QStringLiteral("Call sent"));
         QCOMPARE(m_api->created.size(), std::size_t(2));
         QCOMPARE(m_api->created[1].requestId, m_api->created[0].requestId);
+    }
+
+    // A press that the network lost on every repeat waits on its button, which says so in
+    // words and with a pictogram and stays usable: to withdraw the call. Then the server
+    // answers, the call is withdrawn, or it waits too long.
+    void aCallTheNetworkLostWaitsOnItsButton_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("created");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("the server answers") << "answer" << 5 << "Call sent" << false;
+        QTest::newRow("withdrawn") << "withdraw" << 4 << "" << false;
+        QTest::newRow("kept after asking") << "keep" << 4 << "" << true;
+        QTest::newRow("ten minutes without the server")
+            << "expire" << 4
+            << "The call could not be sent for 10 minutes and was dropped. Please call again."
+            << false;
+    }
+    void aCallTheNetworkLostWaitsOnItsButton()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, created);
+        QFETCH(QString, notice);
+        QFETCH(bool, waits);
+        make({ type("a"), type("b") });
+        m_api->unreachable = true;
+        buttonOf("a")->click();
+        press(openDialog("confirmCallDialog"), "confirmCallNow");
+        QTRY_COMPARE(m_api->created.size(), std::size_t(1));
+        m_clock.advance(7s);
+        QTRY_VERIFY(buttonOf("a")->waiting());
+        QVERIFY(buttonOf("a")->isEnabled());
+        QVERIFY(m_screen->inFlight().isEmpty());
+        QCOMPARE(noticeText(), QString());
+        QCOMPARE(callButtonDetail(buttonOf("a")->callType(), false, true),
+            std::optional(QStringLiteral("Waiting for the network")));
+        QVERIFY(!buttonOf("b")->waiting());
+
+        if (then == QLatin1String("answer")) {
+            m_api->unreachable = false;
+            m_api->active = { call("new", "a", here) };
+            m_controller->refresh();
+        } else if (then == QLatin1String("expire")) {
+            m_clock.advance(10min);
+        } else {
+            buttonOf("a")->click();
+            press(openDialog("withdrawCallDialog"),
+                then == QLatin1String("keep") ? "withdrawCancel" : "withdrawConfirm");
+            QTRY_VERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("withdrawCallDialog")));
+            if (then == QLatin1String("withdraw")) {
+                m_api->unreachable = false;
+                m_controller->refresh();
+                QTRY_COMPARE(m_api->count(QStringLiteral("activeCalls")), 2);
+            }
+        }
+        QTRY_COMPARE(noticeText(), notice);
+        QTRY_COMPARE(int(m_api->created.size()), created);
+        for (const FakeApi::Created& each : m_api->created)
+            QCOMPARE(each.requestId, m_api->created[0].requestId);
+        QCOMPARE(buttonOf("a")->waiting(), waits);
+        QCOMPARE(buttonOf("a")->hasOpenCall(), then == QLatin1String("answer"));
+        QCOMPARE(buttonOf("a")->isEnabled(), then != QLatin1String("answer"));
     }
 
     // A list fetched before the call was made must not clear the mark: a quick second tap
@@ -277,7 +333,7 @@ private Q_SLOTS:
                 call("4", "c", here, QStringLiteral("waiting"), QStringLiteral("loc-x")) });
         QVERIFY(!buttonOf("a")->isEnabled());
         QVERIFY(!buttonOf("b")->isEnabled());
-        QCOMPARE(callButtonDetail(buttonOf("b")->callType(), buttonOf("b")->hasOpenCall()),
+        QCOMPARE(callButtonDetail(buttonOf("b")->callType(), buttonOf("b")->hasOpenCall(), false),
             std::optional<QString>(QStringLiteral("Call open")));
         QVERIFY(buttonOf("c")->isEnabled());
 
@@ -459,7 +515,8 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         make({ type("t", CallFlow::transport, targets) });
         QCOMPARE(buttonOf("t")->isEnabled(), enabled);
-        QCOMPARE(callButtonDetail(buttonOf("t")->callType(), false).value_or(QString()), detail);
+        QCOMPARE(
+            callButtonDetail(buttonOf("t")->callType(), false, false).value_or(QString()), detail);
     }
 
     void stationRefusalIsShown()

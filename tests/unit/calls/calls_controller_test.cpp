@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(m_api->fetches, 3);
     }
 
-    // What a screen waits for after its own request: the list of a fetch that started after it.
+    // What a screen waits for after its own request: the list of a fetch that started after it,
+    // and whether it came.
     void refreshedWaitsForALaterFetch_data()
     {
         QTest::addColumn<QString>("end");
@@ -89,17 +90,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, end);
         start();
-        QCoro::Task<> refreshed = m_controller->refreshed();
+        QCoro::Task<bool> refreshed = m_controller->refreshed();
         QVERIFY(!refreshed.isReady());
         if (end == QLatin1String("failure")) {
             m_api->fail(std::make_exception_ptr(ConnectionError("reset")));
             QTRY_VERIFY(refreshed.isReady());
             QCOMPARE(m_api->fetches, 1);
+            QVERIFY(!QCoro::waitFor(std::move(refreshed)));
             return;
         }
         if (end == QLatin1String("dispose")) {
             m_controller->dispose();
             QVERIFY(refreshed.isReady());
+            QVERIFY(!QCoro::waitFor(std::move(refreshed)));
             return;
         }
         m_api->succeed(callsWithIds({}));
@@ -108,12 +111,14 @@ private Q_SLOTS:
         m_api->succeed(callsWithIds({ "new" }));
         QTRY_VERIFY(refreshed.isReady());
         QCOMPARE(idsOf(m_controller->calls()), QStringList { "new" });
+        QVERIFY(QCoro::waitFor(std::move(refreshed)));
 
         // With nothing running it starts its own fetch and ends with it.
-        QCoro::Task<> own = m_controller->refreshed();
+        QCoro::Task<bool> own = m_controller->refreshed();
         QCOMPARE(m_api->fetches, 3);
         m_api->succeed(callsWithIds({}));
         QTRY_VERIFY(own.isReady());
+        QVERIFY(QCoro::waitFor(std::move(own)));
     }
 
     void failureEndsTheLoopAndKeepsTheList_data()
