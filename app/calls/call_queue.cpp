@@ -229,7 +229,9 @@ void CallQueue::drop(const QString& callTypeId)
     QPointer self(this);
     leave(callTypeId);
     if (self)
-        Q_EMIT dropped(callTypeId);
+        Q_EMIT dropped(callTypeId,
+            std::make_exception_ptr(UnsentCallError(
+                QStringLiteral("The call of %1 never reached the server").arg(callTypeId))));
 }
 
 void CallQueue::expire()

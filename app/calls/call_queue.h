@@ -67,8 +67,9 @@ Q_SIGNALS:
     void sent(const QString& callTypeId);
     // The server refused the call of `callTypeId`; it is not sent again.
     void failed(const QString& callTypeId, const std::exception_ptr& failure);
-    // The call of `callTypeId` waited `keepFor` without reaching the server and was dropped.
-    void dropped(const QString& callTypeId);
+    // The call of `callTypeId` waited `keepFor` without reaching the server and was dropped;
+    // `failure` is an `UnsentCallError`.
+    void dropped(const QString& callTypeId, const std::exception_ptr& failure);
 
 private:
     struct Entry {

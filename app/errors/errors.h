@@ -58,6 +58,12 @@ public:
     using Error::Error;
 };
 
+//! A call that waited for the network longer than a press may wait, and was never sent.
+class UnsentCallError : public Error {
+public:
+    using Error::Error;
+};
+
 //! Whether `failure` is the server's refusal with `code`: "OPERATOR_REQUIRED" sends a forklift
 //! back to the operator sign-in from wherever it was refused.
 bool isRefusal(const std::exception_ptr& failure, QLatin1StringView code);

@@ -34,6 +34,8 @@ QString errorText(const std::exception_ptr& error)
             if (failure.code == QLatin1String(code))
                 return (t.*message)();
         }
+    } catch (const UnsentCallError&) {
+        return t.callDropped();
     } catch (...) {
     }
     return t.errGeneric();

@@ -87,10 +87,10 @@ void LocationScreen::controllerChanged()
     if (!m_queue)
         return;
     connect(m_queue, &CallQueue::sent, this, [this] { Notice::show(this, texts().callSent()); });
-    connect(m_queue, &CallQueue::failed, this,
-        [this](const QString&, const std::exception_ptr& failure) { showError(this, failure); });
-    connect(m_queue, &CallQueue::dropped, this,
-        [this] { Notice::show(this, texts().callDropped(), Notice::Kind::error); });
+    const auto showFailure
+        = [this](const QString&, const std::exception_ptr& failure) { showError(this, failure); };
+    connect(m_queue, &CallQueue::failed, this, showFailure);
+    connect(m_queue, &CallQueue::dropped, this, showFailure);
 }
 
 QSet<QString> LocationScreen::inFlight() const

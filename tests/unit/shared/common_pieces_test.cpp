@@ -127,6 +127,13 @@ private Q_SLOTS:
         QCOMPARE(errorText(error), generic);
     }
 
+    void aCallThatWaitedTooLongSaysSo()
+    {
+        QCOMPARE(errorText(std::make_exception_ptr(UnsentCallError(QStringLiteral("t1")))),
+            QStringLiteral(
+                "The call could not be sent for 10 minutes and was dropped. Please call again."));
+    }
+
     void serverMessageNeverReplacesTheCatalogueText()
     {
         QLocale::setDefault(QLocale(QStringLiteral("de")));
