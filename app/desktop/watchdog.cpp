@@ -1,10 +1,9 @@
 #include "desktop/watchdog.h"
 
+#include "platform/immediate_exit.h"
 #include "platform/log.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kestrolan {
 
@@ -47,8 +46,7 @@ Watchdog::~Watchdog()
 
 void Watchdog::endProcess(const Hang&)
 {
-    std::fflush(stderr);
-    std::_Exit(exitCode);
+    exitImmediately(exitCode);
 }
 
 void Watchdog::watch()

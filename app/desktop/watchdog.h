@@ -47,8 +47,7 @@ public:
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // Flushes stderr and ends the process with `exitCode` at once: no destructor, no atexit
-    // handler and no other thread is waited for, since any of them may be what hangs.
+    // Ends the process with `exitCode` at once (`exitImmediately`).
     [[noreturn]] static void endProcess(const Hang& hang);
 
 private:
