@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 // How long a service that did not answer is left before it is asked again.
 constexpr auto serviceRetry = 3s;
 // The longest single wait for a change. The wait ends at once when the source is destroyed;
-// the limit only bounds a destruction that comes between two waits, and lets a service
-// without reader notifications be asked for its readers again.
+// the limit only ends a wait begun in the moment after that (whose thread the end has given
+// up by then), and lets a service without reader notifications be asked for its readers again.
 constexpr DWORD longestWait = 2000;
 // How long the source's destruction waits for its threads. pcsc-lite has no time limit on
 // anything but the wait for a change, and nothing but that wait can be cancelled: a service

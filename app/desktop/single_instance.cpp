@@ -127,11 +127,11 @@ bool SingleInstance::askFirstCopy() const
         answered = socket.waitForReadyRead(int(deadline.remainingTime()));
     if (answered && socket.readLine() == raisedAnswer)
         return true;
-    qCWarning(lcUi).noquote() << QStringLiteral(
-        "The running copy did not answer the request to "
-        "show itself (%1): waiting up to %2 s for it to end")
-                                     .arg(socket.errorString())
-                                     .arg(m_hungCopyPatience.count() / 1000);
+    const QString warning = QStringLiteral("The running copy did not answer the request to show "
+                                           "itself (%1): waiting up to %2 s for it to end")
+                                .arg(socket.errorString())
+                                .arg(m_hungCopyPatience.count() / 1000);
+    qCWarning(lcUi).noquote() << warning;
     return false;
 }
 
