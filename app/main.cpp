@@ -7,12 +7,14 @@
 #include "desktop/desktop.h"
 #include "desktop/desktop_shortcuts.h"
 #include "desktop/single_instance.h"
+#include "desktop/watchdog.h"
 #include "forklift_app.h"
 #include "l10n/app_locale.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/keep_awake.h"
 #include "platform/key_store.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/session_bus.h"
 #include "platform/termination_signals.h"
@@ -20,9 +22,60 @@
 #include "server/server_config.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QStyleFactory>
 
+#include <chrono>
+#include <thread>
+
 namespace kestrolan {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What fills the window: a page pushed over the root, or the root's screen.
+QString shownScreen(const ForkliftApp* shell)
+{
+    if (!shell)
+        return {};
+    const QWidget* page = shell->pages().currentWidget();
+    if (page == &shell->root())
+        page = shell->root().screen();
+    return page ? page->objectName() : QString();
+}
+
+#ifdef KESTROLAN_TEST_SWITCHES
+// Only in builds with the tests, never in a shipped one: the tests shorten the watchdog's limit
+// and freeze the UI thread on purpose.
+std::chrono::milliseconds watchdogLimit()
+{
+    bool given = false;
+    const int limit = qEnvironmentVariableIntValue("KESTROLAN_TEST_WATCHDOG_LIMIT_MS", &given);
+    return given && limit > 0 ? std::chrono::milliseconds(limit) : Watchdog::defaultLimit;
+}
+
+void freezeWhenAsked()
+{
+    bool given = false;
+    const int after = qEnvironmentVariableIntValue("KESTROLAN_TEST_FREEZE_UI_AFTER_MS", &given);
+    if (!given)
+        return;
+    QTimer::singleShot(after, []() {
+        qCInfo(lcUi) << "Freezing the UI thread, as the test asked";
+        while (true)
+            std::this_thread::sleep_for(1h);
+    });
+}
+#else
+std::chrono::milliseconds watchdogLimit()
+{
+    return Watchdog::defaultLimit;
+}
+#endif
+
+} // namespace
 
 int run(const QStringList& arguments, const Host& host)
 {
@@ -42,9 +95,20 @@ int run(const QStringList& arguments, const Host& host)
 
     // Before anything is built: a second copy only hands the session's window forward.
     // A host that keeps one copy itself brings its window forward itself: this one stays idle.
-    SingleInstance instance(host.keepsOneCopy ? QString() : SingleInstance::sessionPath());
-    if (!host.keepsOneCopy && instance.claim() == SingleInstance::Claim::anotherRuns)
-        return 0;
+    const std::chrono::milliseconds limit = watchdogLimit();
+    SingleInstance instance(host.keepsOneCopy ? QString() : SingleInstance::sessionPath(),
+        limit + Watchdog::hungCopyMargin);
+    if (!host.keepsOneCopy) {
+        const SingleInstance::Claim claim = instance.claim();
+        if (claim == SingleInstance::Claim::anotherRuns)
+            return 0;
+        if (claim == SingleInstance::Claim::hungCopyStays)
+            return 1;
+    }
+
+    // Made before the rest and gone after it: a start or an end that hangs is ended as well.
+    QPointer<ForkliftApp> shown;
+    const Watchdog watchdog(limit, [&shown]() { return shownScreen(shown); });
 
     TerminationSignals stopSignals;
     QObject::connect(&stopSignals, &TerminationSignals::received, &app, &QApplication::quit);
@@ -73,6 +137,7 @@ int run(const QStringList& arguments, const Host& host)
             &openDeviceSettings,
             []() { return std::make_unique<PcscCardSource>(); },
         });
+    shown = &shell;
     shell.resize(1280, 800);
     if (host.prepareWindow)
         host.prepareWindow(shell);
@@ -84,6 +149,9 @@ int run(const QStringList& arguments, const Host& host)
     QObject::connect(&shell.root(), &Root::firstFrameReady, desktop,
         [desktop, arguments]() { desktop->init(arguments); });
     shell.root().start();
+#ifdef KESTROLAN_TEST_SWITCHES
+    freezeWhenAsked();
+#endif
     return app.exec();
 }
 

@@ -4,14 +4,13 @@
 #include "cards/get_data_reply.h"
 #include "platform/log.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -30,9 +29,14 @@ using namespace std::chrono_literals;
 // How long a service that did not answer is left before it is asked again.
 constexpr auto serviceRetry = 3s;
 // The longest single wait for a change. The wait ends at once when the source is destroyed;
-// the limit only bounds a destruction that comes between two waits, and lets a service
-// without reader notifications be asked for its readers again.
+// the limit only ends a wait begun in the moment after that (whose thread the end has given
+// up by then), and lets a service without reader notifications be asked for its readers again.
 constexpr DWORD longestWait = 2000;
+// How long the source's destruction waits for its threads. pcsc-lite has no time limit on
+// anything but the wait for a change, and nothing but that wait can be cancelled: a service
+// that accepts and never answers holds any call for good, so a thread that has not ended by
+// then is given up rather than holding the program's exit.
+constexpr auto endPatience = 1s;
 // The pseudo reader whose state changes when a reader arrives or leaves.
 constexpr char readerChanges[] = "\\\\?PnP?\\Notification";
 // Both implementations count a reader's card events in the high word of its state, and the
@@ -48,10 +52,12 @@ QString codeText(LONG code)
 
 } // namespace
 
-// The watching loop, run by the source's thread. Only `stop` is called from another thread.
+// The watching loop, run by the source's thread, which shares it with the source: a thread
+// given up at the source's end (see `PcscCardSource::~PcscCardSource`) still has it. `stop`,
+// `cancel` and `ended` are called from other threads.
 class PcscCardSource::Watch {
 public:
-    explicit Watch(PcscCardSource& source)
+    explicit Watch(PcscCardSource* source)
         : m_source(source)
     {
     }
@@ -66,17 +72,37 @@ public:
             watchOnce();
         }
         release();
+        finish(m_watchEnded);
     }
 
-    void stop()
+    // Ends the watch: from here on nothing reaches the source. Gives the context whose wait for
+    // a change is to be cancelled, if there is one.
+    std::optional<SCARDCONTEXT> stop()
     {
+        std::optional<SCARDCONTEXT> context;
         {
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
-            if (m_context)
-                SCardCancel(*m_context);
+            m_source = nullptr;
+            context = m_context;
+            m_cancelEnded = !context;
         }
         m_woken.notify_all();
+        return context;
+    }
+
+    void cancel(SCARDCONTEXT context)
+    {
+        SCardCancel(context);
+        finish(m_cancelEnded);
+    }
+
+    // Waits until the watch and its cancel have ended, at most until `deadline`; says which did.
+    std::pair<bool, bool> ended(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(m_mutex);
+        m_woken.wait_until(lock, deadline, [this]() { return m_watchEnded && m_cancelEnded; });
+        return { m_watchEnded, m_cancelEnded };
     }
 
 private:
@@ -84,6 +110,15 @@ private:
     {
         const std::lock_guard lock(m_mutex);
         return m_stopping;
+    }
+
+    void finish(bool& flag)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            flag = true;
+        }
+        m_woken.notify_all();
     }
 
     bool establish()
@@ -278,17 +313,23 @@ private:
         }
         // The number signs a driver in: it stays out of the log.
         qCDebug(lcCards).noquote() << "A card was read on" << reader;
-        PcscCardSource* source = &m_source;
-        QMetaObject::invokeMethod(
-            source, [source, number = *number]() { Q_EMIT source->cardPresented(number); },
-            Qt::QueuedConnection);
+        // Posted under the lock that `stop` takes: the source is alive while the call is
+        // posted, and Qt drops a posted call whose receiver is gone.
+        const std::lock_guard lock(m_mutex);
+        PcscCardSource* source = m_source;
+        if (source)
+            QMetaObject::invokeMethod(
+                source, [source, number = *number]() { Q_EMIT source->cardPresented(number); },
+                Qt::QueuedConnection);
     }
 
-    PcscCardSource& m_source;
     std::mutex m_mutex;
     std::condition_variable m_woken;
-    // Guarded by m_mutex: `stop` cancels the context's wait from the owner's thread.
+    // Guarded by m_mutex: `stop` ends the watch from the owner's thread.
+    PcscCardSource* m_source;
     bool m_stopping = false;
+    bool m_watchEnded = false;
+    bool m_cancelEnded = false;
     std::optional<SCARDCONTEXT> m_context;
     // The loop's own.
     bool m_serviceMissing = false;
@@ -299,17 +340,37 @@ private:
 
 PcscCardSource::PcscCardSource(QObject* parent)
     : CardSource(parent)
-    , m_watch(std::make_unique<Watch>(*this))
-    , m_thread(QThread::create([watch = m_watch.get()]() { watch->run(); }))
+    , m_watch(std::make_shared<Watch>(this))
+    , m_thread([watch = m_watch]() { watch->run(); })
 {
-    m_thread->setObjectName(QStringLiteral("PC/SC readers"));
-    m_thread->start();
 }
 
+// A thread that has not ended in time is detached and left to the service. That is safe: it
+// touches only the watch, which it owns as much as the source does, and pcsc-lite's own state;
+// the source it no longer reaches, since `stop` took the pointer away under the lock that
+// every post is made under. Should the service answer later, the thread sees the stop, lets go
+// of its context and ends by itself; should it never, the thread ends with the process.
 PcscCardSource::~PcscCardSource()
 {
-    m_watch->stop();
-    m_thread->wait();
+    // The cancel goes to the service, which may never answer it either: it is sent from a
+    // thread of its own, so that this one never waits for the service.
+    std::thread cancel;
+    if (const std::optional<SCARDCONTEXT> context = m_watch->stop())
+        cancel = std::thread([watch = m_watch, context = *context]() { watch->cancel(context); });
+    const auto [watchEnded, cancelEnded]
+        = m_watch->ended(std::chrono::steady_clock::now() + endPatience);
+    const auto settle = [](std::thread& thread, bool ended) {
+        if (!thread.joinable())
+            return;
+        if (ended)
+            thread.join();
+        else
+            thread.detach();
+    };
+    settle(m_thread, watchEnded);
+    settle(cancel, cancelEnded);
+    if (!watchEnded || !cancelEnded)
+        qCWarning(lcCards) << "The PC/SC service does not answer: its reader thread is left behind";
 }
 
 } // namespace kestrolan

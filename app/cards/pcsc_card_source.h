@@ -3,8 +3,7 @@
 #include "cards/card_source.h"
 
 #include <memory>
-
-class QThread;
+#include <thread>
 
 namespace kestrolan {
 
@@ -19,13 +18,15 @@ class PcscCardSource : public CardSource {
     Q_OBJECT
 public:
     explicit PcscCardSource(QObject* parent = nullptr);
-    // Ends the wait for the service and the readers and joins the thread.
+    // Ends the wait for the service and the readers and joins the thread, or, when a service
+    // that does not answer holds it, leaves it behind after a second: the program's exit never
+    // waits for the service.
     ~PcscCardSource() override;
 
 private:
     class Watch;
-    std::unique_ptr<Watch> m_watch;
-    std::unique_ptr<QThread> m_thread;
+    std::shared_ptr<Watch> m_watch;
+    std::thread m_thread;
 };
 
 } // namespace kestrolan

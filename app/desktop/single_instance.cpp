@@ -16,7 +16,7 @@ namespace {
 const QByteArray raiseRequest = QByteArrayLiteral("raise\n");
 const QByteArray raisedAnswer = QByteArrayLiteral("raised\n");
 
-// How long a later copy waits for the first one, in all, before it gives up on an answer.
+// How long a later copy waits for the first one's answer, in all.
 constexpr int patienceMs = 2000;
 // Between the first copy taking the lock and listening there is a moment without a socket.
 constexpr unsigned long connectRetryMs = 50;
@@ -33,9 +33,11 @@ QString socketPath(const QString& path)
 
 } // namespace
 
-SingleInstance::SingleInstance(QString path, QObject* parent)
+SingleInstance::SingleInstance(
+    QString path, std::chrono::milliseconds hungCopyPatience, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
+    , m_hungCopyPatience(hungCopyPatience)
 {
 }
 
@@ -67,9 +69,9 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::first;
     }
     const QLockFile::LockError error = m_lock->error();
-    m_lock.reset();
     if (error == QLockFile::LockFailedError)
-        return askFirstCopy();
+        return askFirstCopy() ? Claim::anotherRuns : waitForHungCopy();
+    m_lock.reset();
     qCWarning(lcUi) << "The one-copy lock" << lockPath(m_path) << "cannot be made (error"
                     << int(error) << "): going on as the only copy";
     return Claim::unguarded;
@@ -107,7 +109,7 @@ void SingleInstance::serve()
     }
 }
 
-SingleInstance::Claim SingleInstance::askFirstCopy() const
+bool SingleInstance::askFirstCopy() const
 {
     const QDeadlineTimer deadline(patienceMs);
     QLocalSocket socket;
@@ -123,13 +125,29 @@ SingleInstance::Claim SingleInstance::askFirstCopy() const
     }
     while (answered && !socket.canReadLine())
         answered = socket.waitForReadyRead(int(deadline.remainingTime()));
-    // A first copy that holds the lock but does not answer is alive and hung: it still owns
-    // the session's screen, and a second window would only stand beside a frozen one. This copy
-    // leaves all the same; the warning tells whoever looks why nothing came forward.
-    if (!answered || socket.readLine() != raisedAnswer)
-        qCWarning(lcUi) << "The running copy did not answer the request to show itself:"
-                        << socket.errorString();
-    return Claim::anotherRuns;
+    if (answered && socket.readLine() == raisedAnswer)
+        return true;
+    const QString warning = QStringLiteral("The running copy did not answer the request to show "
+                                           "itself (%1): waiting up to %2 s for it to end")
+                                .arg(socket.errorString())
+                                .arg(m_hungCopyPatience.count() / 1000);
+    qCWarning(lcUi).noquote() << warning;
+    return false;
+}
+
+SingleInstance::Claim SingleInstance::waitForHungCopy()
+{
+    // A copy that holds the lock and does not answer is alive and hung, and its screen with
+    // it: its watchdog ends it within its limit, the lock is free then (a dead holder's lock
+    // is stale), and this copy takes over the session instead of leaving a dead screen.
+    if (m_lock->tryLock(int(m_hungCopyPatience.count()))) {
+        qCWarning(lcUi) << "The copy that did not answer has ended: this one takes over";
+        listen();
+        return Claim::first;
+    }
+    m_lock.reset();
+    qCWarning(lcUi) << "The running copy neither answers nor ends: leaving";
+    return Claim::hungCopyStays;
 }
 
 } // namespace kestrolan

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,8 @@ namespace kestrolan {
 // window forward and leaves. The lock decides who is first (the kernel drops it with a crashed
 // process, and a lock left by a dead process is taken over), the socket only carries the
 // request: a socket alone cannot tell a running copy from one that left its file behind.
+// A first copy that does not answer is hung: its watchdog ends it, and the later copy waits for
+// its lock meanwhile and takes over, so that a hung copy never keeps the screen dead.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -26,11 +29,16 @@ public:
         unguarded,
         // Another copy holds the lock and was asked to show itself: this copy leaves.
         anotherRuns,
+        // Another copy holds the lock, answers nothing and did not end in time: this copy
+        // leaves with a failure, so that its supervisor tries again.
+        hungCopyStays,
     };
 
     // `path` is the lock's and the socket's path without their endings; empty when the
-    // session has no place for them.
-    explicit SingleInstance(QString path, QObject* parent = nullptr);
+    // session has no place for them. `hungCopyPatience` is how long a later copy waits for a
+    // first copy that does not answer to end.
+    explicit SingleInstance(
+        QString path, std::chrono::milliseconds hungCopyPatience = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // The path for this user's current login session: in the user's runtime folder, named
@@ -38,7 +46,8 @@ public:
     static QString sessionPath();
 
     // Takes the lock, or asks the copy holding it to show itself. Waits at most a moment for
-    // that copy: the window does not exist yet, so nothing on screen stalls.
+    // that copy's answer, and without one up to the patience for the lock: the window does not
+    // exist yet, so nothing on screen stalls.
     Claim claim();
 
 Q_SIGNALS:
@@ -48,9 +57,11 @@ Q_SIGNALS:
 private:
     void listen();
     void serve();
-    Claim askFirstCopy() const;
+    bool askFirstCopy() const;
+    Claim waitForHungCopy();
 
     QString m_path;
+    std::chrono::milliseconds m_hungCopyPatience;
     std::optional<QLockFile> m_lock;
     // Declared after the lock, so that it closes (removing its socket file) before the lock is
     // freed: from then on the socket file may be the next copy's.

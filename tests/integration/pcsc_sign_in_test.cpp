@@ -4,6 +4,7 @@
 #include "integration/support/simulator.h"
 #include "test_runner.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -188,6 +189,44 @@ private Q_SLOTS:
         QVERIFY(m_stack->run(QStringLiteral("present 04A22B7C")));
         QVERIFY2(truck.waitFor([&] { return truck.signedIn(); }), qPrintable(m_stack->daemonLog()));
         QCOMPARE(truck.driver(), QString::fromUtf8("Ayşe Demir"));
+    }
+
+    // The window's end waits for nothing that the service must answer: a reader thread held by
+    // a silent service is left behind.
+    void aSilentServiceNeverHoldsTheEnd_data()
+    {
+        QTest::addColumn<bool>("silentFromTheStart");
+        QTest::newRow("silent before the first word") << true;
+        QTest::newRow("silent while watching") << false;
+    }
+    void aSilentServiceNeverHoldsTheEnd()
+    {
+        QFETCH(bool, silentFromTheStart);
+        if (silentFromTheStart)
+            QVERIFY(m_stack->run(QStringLiteral("freeze")));
+        Simulator sim;
+        auto device = std::make_unique<ClientDevice>(
+            sim.address(), pairThroughApi(sim, DeviceKind::forklift, "fl-01"));
+        device->makeCardSource = []() { return std::make_unique<PcscCardSource>(); };
+        device->start();
+        QVERIFY(device->runUntil(
+            [&] { return device->screen() == QLatin1String("operatorLoginScreen"); }, 30s, 50ms));
+        if (!silentFromTheStart) {
+            QVERIFY(device->runUntil(
+                [&] { return logged(QStringLiteral("Card reader found")); }, 30s, 50ms));
+            QVERIFY(m_stack->run(QStringLiteral("freeze")));
+        }
+        // Past the longest wait for a change: the reader thread is inside a call the service
+        // never answers.
+        QTest::qWait(2500);
+
+        QElapsedTimer closing;
+        closing.start();
+        device.reset();
+        QVERIFY2(closing.elapsed() <= 2000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(logged(QStringLiteral("its reader thread is left behind")));
+        // The thread left behind ends by itself once the service answers again.
+        QVERIFY(m_stack->run(QStringLiteral("thaw")));
     }
 
 private:

@@ -12,6 +12,7 @@ namespace {
 
 const QString listening = QStringLiteral("First copy in this session");
 const QString raised = QStringLiteral("bringing the window forward");
+const QString frozen = QStringLiteral("Freezing the UI thread");
 
 } // namespace
 
@@ -61,6 +62,37 @@ private Q_SLOTS:
             QVERIFY(second.printed(listening));
             QCOMPARE(second.process().state(), QProcess::Running);
         }
+    }
+
+    void aLaterCopyTakesOverFromAHungOne()
+    {
+        ScratchHome scratch;
+        QProcessEnvironment& environment = scratch.environment;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(
+            QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestrolan.ui.debug=true"));
+        environment.insert(QStringLiteral("XDG_SESSION_ID"), QStringLiteral("7"));
+        // Long enough for the later copy to start on a loaded machine while the first still hangs.
+        constexpr int limitMs = 8000;
+        environment.insert(
+            QStringLiteral("KESTROLAN_TEST_WATCHDOG_LIMIT_MS"), QString::number(limitMs));
+        QProcessEnvironment hung = environment;
+        hung.insert(QStringLiteral("KESTROLAN_TEST_FREEZE_UI_AFTER_MS"), QStringLiteral("0"));
+
+        ClientProcess first(hung);
+        QVERIFY(first.printed(listening));
+        QVERIFY(first.printed(frozen));
+        ClientProcess second(environment);
+        QVERIFY2(
+            second.printed(QStringLiteral("did not answer")), qPrintable(second.diagnostics()));
+
+        // The hung copy's watchdog ends it, and the later copy is the session's copy from then on.
+        QVERIFY(first.process().waitForFinished(limitMs + 5000));
+        QVERIFY(first.process().exitCode() != 0);
+        QVERIFY2(second.printed(QStringLiteral("this one takes over"), limitMs + 5000),
+            qPrintable(second.diagnostics()));
+        QVERIFY(second.printed(listening));
+        QCOMPARE(second.process().state(), QProcess::Running);
     }
 };
 

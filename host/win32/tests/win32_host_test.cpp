@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -402,6 +403,79 @@ void testSingleInstance()
         "single instance: without a mutex the copy goes on as the only one");
 }
 
+// Set by the hung first copy once it has stopped handling messages.
+constexpr wchar_t hungEventName[] = L"KestrolanTestFirstCopyHung";
+
+// A first copy that hangs: it holds the mutex and shows its marked window, stops handling
+// messages, and after `hangMs` ends without letting the mutex go, as its watchdog ends it.
+int hungFirstCopy(DWORD hangMs)
+{
+    const SingleInstance instance;
+    if (instance.claim() != SingleInstance::Claim::first)
+        return 1;
+    HWND window = makeWindow();
+    SingleInstance::markWindow(window);
+    ShowWindow(window, SW_SHOWNORMAL);
+    pumpMessages();
+    if (HANDLE hung = OpenEventW(EVENT_MODIFY_STATE, FALSE, hungEventName))
+        SetEvent(hung);
+    Sleep(hangMs);
+    ExitProcess(70);
+}
+
+void testHungFirstCopy()
+{
+    struct Row {
+        const char* name;
+        DWORD hangMs;
+        DWORD patienceMs;
+        SingleInstance::Claim claim;
+    };
+    const Row rows[] = {
+        { "a hung first copy that ends leaves this one the only copy", 4000, 30000,
+            SingleInstance::Claim::first },
+        { "a hung first copy that outlasts the patience", 8000, 1000,
+            SingleInstance::Claim::hungCopyStays },
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::string("hung first copy, ") + row.name;
+        wchar_t path[MAX_PATH];
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring line
+            = L"\"" + std::wstring(path) + L"\" --hung-first-copy " + std::to_wstring(row.hangMs);
+        HANDLE hung = CreateEventW(nullptr, TRUE, FALSE, hungEventName);
+        STARTUPINFOW startup {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process {};
+        if (!CreateProcessW(path, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                &startup, &process)) {
+            check(false, name + ": the first copy starts");
+            CloseHandle(hung);
+            continue;
+        }
+        // The first copy has shown its window and handles no more messages.
+        check(WaitForSingleObject(hung, 10000) == WAIT_OBJECT_0, name + ": the first copy hangs");
+        CloseHandle(hung);
+        HWND window = FindWindowW(L"KestrolanTestWindow", nullptr);
+        check(window && IsWindowVisible(window), name + ": the first copy shows its window");
+        {
+            const SingleInstance later(instanceMutexName, row.patienceMs);
+            check(later.claim() == row.claim,
+                name + ": the later copy's claim is " + std::to_string(int(later.claim())));
+            if (row.claim == SingleInstance::Claim::first) {
+                DWORD code = 0;
+                GetExitCodeProcess(process.hProcess, &code);
+                check(
+                    code == 70, name + ": the first copy had ended, with " + std::to_string(code));
+            }
+        }
+        if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0)
+            TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
 std::wstring versionText(const std::vector<BYTE>& block, const wchar_t* key)
 {
     const std::wstring path = std::wstring(L"\\StringFileInfo\\040904E4\\") + key;
@@ -460,6 +534,8 @@ int wmain(int argc, wchar_t** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     if (argc > 1 && std::wstring(argv[1]) == L"--second-copy")
         return secondCopy();
+    if (argc > 2 && std::wstring(argv[1]) == L"--hung-first-copy")
+        return hungFirstCopy(DWORD(std::wcstoul(argv[2], nullptr, 10)));
     if (argc > 1 && std::wstring(argv[1]) == L"--console-child")
         return consoleChild();
     if (argc > 1 && std::wstring(argv[1]) == L"--console-parentless")
@@ -470,6 +546,7 @@ int wmain(int argc, wchar_t** argv)
     testComApartment();
     testConsole();
     testSingleInstance();
+    testHungFirstCopy();
     testResources();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

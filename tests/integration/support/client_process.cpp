@@ -52,4 +52,10 @@ bool ClientProcess::printedAny(const QStringList& texts, int timeoutMs)
     return seen();
 }
 
+QString ClientProcess::diagnostics()
+{
+    m_diagnostics += QString::fromLocal8Bit(m_process.readAllStandardError());
+    return m_diagnostics;
+}
+
 } // namespace kestrolan::test

@@ -32,6 +32,8 @@ public:
     // The same for the first of several texts.
     bool printedAny(const QStringList& texts, int timeoutMs = 10000);
     QProcess& process() { return m_process; }
+    // Everything the program printed on stderr so far.
+    QString diagnostics();
 
 private:
     QProcess m_process;

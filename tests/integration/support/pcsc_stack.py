@@ -18,6 +18,9 @@ Commands, each answered by one line "ok" (or "error ..."):
     refuse SW        hold a card that answers FF CA 00 00 00 with the status word SW (4 hex digits)
     vanish           hold a card that is taken away as FF CA 00 00 00 reaches it
     remove           take the card away
+    freeze           stop pcscd where it stands (SIGSTOP): its socket still accepts
+                     connections, and nothing answers them
+    thaw             let a frozen pcscd go on
     quit             remove the card, stop pcscd and end (end of input does the same)
 
 vpcd listens for the card on a TCP port (two slots: the port and the next one) on every
@@ -27,6 +30,7 @@ while no card answers. The ports are free ones, picked when the stack starts.
 
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -176,6 +180,7 @@ class Stack:
             return
         # The reader goes with the daemon, and the card with the reader.
         self.card.remove()
+        self.thaw()
         self.daemon.terminate()
         try:
             self.daemon.wait(10)
@@ -183,6 +188,14 @@ class Stack:
             self.daemon.kill()
             self.daemon.wait()
         self.daemon = None
+
+    def freeze(self):
+        if self.daemon is not None:
+            os.kill(self.daemon.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        if self.daemon is not None:
+            os.kill(self.daemon.pid, signal.SIGCONT)
 
     def events(self, kind):
         try:
@@ -233,6 +246,10 @@ class Stack:
             self.present(None)
         elif command == "remove":
             self.remove()
+        elif command == "freeze":
+            self.freeze()
+        elif command == "thaw":
+            self.thaw()
         elif command == "quit":
             return False
         else:

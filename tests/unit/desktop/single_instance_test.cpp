@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -38,29 +39,47 @@ private Q_SLOTS:
         QCOMPARE(raised.size(), 1);
     }
 
-    void laterInstanceLeavesWhenTheHolderCannotAnswer_data()
+    void laterInstanceWaitsForAHolderThatCannotAnswer_data()
     {
         QTest::addColumn<bool>("listening");
-        QTest::newRow("holder hung") << true;
-        QTest::newRow("holder without a socket") << false;
+        QTest::addColumn<bool>("holderEnds");
+        QTest::addColumn<bool>("takesOver");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("holder hung, then ended") << true << true << true << "takes over";
+        QTest::newRow("holder hung for good") << true << false << false << "neither answers";
+        QTest::newRow("holder without a socket, then ended")
+            << false << true << true << "takes over";
     }
 
-    void laterInstanceLeavesWhenTheHolderCannotAnswer()
+    void laterInstanceWaitsForAHolderThatCannotAnswer()
     {
         QFETCH(bool, listening);
+        QFETCH(bool, holderEnds);
+        QFETCH(bool, takesOver);
+        QFETCH(QString, warning);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kestrolan"));
         QLockFile held(path + QStringLiteral(".lock"));
         QVERIFY(held.tryLock(0));
-        // Nothing serves this socket while the later instance waits on this thread: it accepts
-        // the connection and never answers, like a first copy that hangs.
+        // Nothing serves this socket while the later instance waits: it accepts the connection
+        // and never answers, like a first copy that hangs.
         QLocalServer hung;
         if (listening)
             QVERIFY(hung.listen(path + QStringLiteral(".socket")));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not answer")));
-        SingleInstance later(path);
-        QCOMPARE(later.claim(), SingleInstance::Claim::anotherRuns);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        std::future<SingleInstance::Claim> later = std::async(std::launch::async, [path] {
+            SingleInstance instance(path, 1500ms);
+            return instance.claim();
+        });
+        if (holderEnds) {
+            // As the hung copy's watchdog ends it, after the later copy has started waiting.
+            std::this_thread::sleep_for(2500ms);
+            held.unlock();
+        }
+        QCOMPARE(later.get(),
+            takesOver ? SingleInstance::Claim::first : SingleInstance::Claim::hungCopyStays);
     }
 
     void withoutAPlaceForTheLockGoesOnUnguarded_data()
