@@ -37,6 +37,11 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral("^board sound failed: sounds/missing\\.wav")));
         player.play(QStringLiteral("sounds/missing.wav"));
         player.play(QStringLiteral("sounds/new_call.wav"));
+        // Qt Multimedia's sample cache deadlocks at exit with its loader thread when a sample
+        // still loads then: the test ends once the shared sample is ready.
+        QSoundEffect sameSample;
+        sameSample.setSource(QUrl(QStringLiteral("qrc:/assets/sounds/new_call.wav")));
+        QTRY_COMPARE(sameSample.status(), QSoundEffect::Ready);
     }
 };
 
