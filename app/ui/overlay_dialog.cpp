@@ -2,6 +2,7 @@
 
 #include "platform/wake.h"
 #include "ui/fonts.h"
+#include "ui/style.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,12 +14,24 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrolan {
 
 namespace {
 
 constexpr int scrimAlpha = 0x66;
 constexpr qreal cardRadius = 28;
+// The card keeps this much of the window around it.
+constexpr int windowMargin = 16;
+
+int fittedCardWidth(const QWidget* window, int cardWidth)
+{
+    const int scaled = scaledSize(cardWidth);
+    if (!window || window->width() - 2 * windowMargin >= scaled)
+        return scaled;
+    return std::max(std::min(cardWidth, scaled), window->width() - 2 * windowMargin);
+}
 
 } // namespace
 
@@ -37,7 +50,7 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     }
     setAttribute(Qt::WA_StyledBackground, false);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setFixedWidth(cardWidth);
+    m_card->setFixedWidth(fittedCardWidth(parentWidget(), cardWidth));
     m_card->installEventFilter(this);
 
     QFont titleFont = m_title->font();
@@ -55,6 +68,11 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     layout->addStretch();
     layout->addWidget(m_card, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
+
+int OverlayDialog::cardWidth() const
+{
+    return m_card->minimumWidth();
 }
 
 QCoro::Task<std::optional<int>> closedWith(QDialog* dialog)

@@ -2,6 +2,7 @@
 
 #include "ui/icons.h"
 #include "ui/scheme_role.h"
+#include "ui/style.h"
 #include "ui/style_paint.h"
 
 #include <QButtonGroup>
@@ -46,12 +47,12 @@ public:
     {
         const QFontMetrics metrics(labelFont());
         return { padding + glyph + iconGap + metrics.horizontalAdvance(text()) + padding,
-            material::touchTarget - 2 * line };
+            scaledSize(material::touchTarget) - 2 * line };
     }
 
     QSize minimumSizeHint() const override
     {
-        return { material::touchTarget, sizeHint().height() };
+        return { scaledSize(material::touchTarget), sizeHint().height() };
     }
 
 protected:

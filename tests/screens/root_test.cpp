@@ -108,7 +108,8 @@ struct Fixture {
                 channels.push_back(channel.get());
                 return channel;
             },
-            [this](QWidget*, ApiClient&, QString) -> QCoro::Task<std::optional<SettingsResult>> {
+            [this](QWidget*, ApiClient&, QString,
+                Preferences&) -> QCoro::Task<std::optional<SettingsResult>> {
                 const auto outcome = settingsOutcomes.front();
                 settingsOutcomes.pop_front();
                 co_return outcome;

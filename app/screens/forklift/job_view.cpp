@@ -6,6 +6,7 @@
 #include "screens/shared/filled_button.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
+#include "ui/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ constexpr int titleLarge = 22;
 // is struck through then.
 void setStage(ElidedLabel* label, bool leading, bool done)
 {
-    QFont font = pixelFont(label->font(), leading ? displaySmall : titleLarge);
+    QFont font = typeFont(label, leading ? displaySmall : titleLarge);
     font.setStrikeOut(done);
     if (font != label->font())
         label->setFont(font);
@@ -60,7 +61,7 @@ JobView::JobView(QWidget* parent)
     , m_release(new QPushButton(this))
 {
     setObjectName(QStringLiteral("currentJob"));
-    m_heading->setFont(pixelFont(m_heading->font(), 16, QFont::Medium));
+    m_heading->setFont(typeFont(m_heading, 16, QFont::Medium));
     m_type->setObjectName(QStringLiteral("jobType"));
     m_pictogram->setObjectName(QStringLiteral("jobTypeDisc"));
     m_pictogram->setDiameter(36, 22);
@@ -69,12 +70,12 @@ JobView::JobView(QWidget* parent)
     m_delivery->setObjectName(QStringLiteral("jobDelivery"));
     m_note->setObjectName(QStringLiteral("jobNote"));
     m_waiting->setObjectName(QStringLiteral("callsWaiting"));
-    m_waiting->setFont(pixelFont(m_waiting->font(), 16, QFont::Medium));
+    m_waiting->setFont(typeFont(m_waiting, 16, QFont::Medium));
     m_step->setObjectName(QStringLiteral("jobStep"));
     m_release->setObjectName(QStringLiteral("jobRelease"));
     m_release->setProperty("variant", QStringLiteral("outlined"));
-    m_release->setFont(pixelFont(m_release->font(), 18, QFont::Medium));
-    m_release->setMinimumHeight(56);
+    m_release->setFont(typeFont(m_release, 18, QFont::Medium));
+    m_release->setMinimumHeight(scaledSize(56));
     connect(m_step, &QPushButton::clicked, this,
         [this] { Q_EMIT actionRequested(m_jobId, m_stepAction); });
     connect(m_release, &QPushButton::clicked, this,

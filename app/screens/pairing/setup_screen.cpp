@@ -54,6 +54,13 @@ const SetupKind setupKinds[] {
         &AppLocalizations::roleBoardHint, nullptr },
 };
 
+// The text sizes as the settings offer them, in the order of the segments.
+const std::pair<TextSize, QString (AppLocalizations::*)() const> textSizeChoices[] {
+    { TextSize::standard, &AppLocalizations::textSizeStandard },
+    { TextSize::large, &AppLocalizations::textSizeLarge },
+    { TextSize::largest, &AppLocalizations::textSizeLargest },
+};
+
 const SetupKind& setupKind(DeviceKind kind)
 {
     for (const SetupKind& entry : setupKinds)
@@ -82,11 +89,12 @@ DeviceKind initialKind(const SetupOptions& options)
 } // namespace
 
 SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
-    std::function<void()> onDisconnect, QWidget* parent)
+    std::function<void()> onDisconnect, std::optional<TextSize> textSize, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_onSave(std::move(onSave))
     , m_onDisconnect(std::move(onDisconnect))
+    , m_textSize(textSize)
     , m_kind(initialKind(m_options))
     , m_selected(m_options.current ? std::optional<QString>(m_options.current->id) : std::nullopt)
     , m_back(new QToolButton(this))
@@ -103,6 +111,8 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     , m_listLayout(new QVBoxLayout(m_list))
     , m_nameLabel(new QLabel(this))
     , m_name(new QLineEdit(this))
+    , m_textSizeLabel(new QLabel(this))
+    , m_textSizes(new SegmentedButton(this))
     , m_disconnect(new QPushButton(this))
     , m_main(new BusyButton(this))
 {
@@ -122,6 +132,7 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     QHBoxLayout* bar = buildBar(ink);
     setUpHeading();
     setUpRoles();
+    setUpTextSizes();
     const int gutter = setUpChoiceArea(ink);
     m_name->setText(name);
     m_name->setMaxLength(nameLimit);
@@ -177,6 +188,17 @@ void SetupScreen::setUpRoles()
             ->setObjectName(QString::fromLatin1(entry.segmentName));
     m_roles->setChecked(int(m_kind));
     m_roleHint->setWordWrap(true);
+}
+
+void SetupScreen::setUpTextSizes()
+{
+    m_textSizes->setObjectName(QStringLiteral("setupTextSizes"));
+    for (const auto& [size, label] : textSizeChoices)
+        m_textSizes->addSegment(int(size), QString())
+            ->setObjectName(QStringLiteral("textSize_") + textSizeName(size));
+    m_textSizes->setChecked(int(m_textSize.value_or(TextSize::standard)));
+    m_textSizeLabel->setVisible(m_textSize.has_value());
+    m_textSizes->setVisible(m_textSize.has_value());
 }
 
 int SetupScreen::setUpChoiceArea(const QColor& ink)
@@ -241,6 +263,8 @@ QWidget* SetupScreen::buildColumn(int gutter, QHBoxLayout* buttons)
     content->setRowStretch(row++, 1);
     content->addWidget(m_nameLabel, row++, 1);
     content->addWidget(m_name, row++, 1);
+    content->addWidget(m_textSizeLabel, row++, 1);
+    content->addWidget(m_textSizes, row++, 1);
     content->addLayout(buttons, row, 1);
     return column;
 }
@@ -250,6 +274,8 @@ void SetupScreen::connectActions()
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
         m_roles, &SegmentedButton::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
+    connect(m_textSizes, &SegmentedButton::idClicked, this,
+        [this](int id) { m_textSize = TextSize(id); });
     connect(m_search, &QLineEdit::textChanged, this, &SetupScreen::rebuildList);
     connect(m_name, &QLineEdit::textChanged, this, &SetupScreen::updateButtons);
     connect(m_main, &QPushButton::clicked, this, [this]() { _save(); });
@@ -389,6 +415,9 @@ void SetupScreen::retranslate()
     m_search->setPlaceholderText(t.search());
     m_noChoices->setText(t.noChoices());
     m_nameLabel->setText(t.deviceName());
+    m_textSizeLabel->setText(t.textSize());
+    for (const auto& [size, label] : textSizeChoices)
+        m_textSizes->segment(int(size))->setText((t.*label)());
     m_disconnect->setText(t.disconnect());
     m_main->setText(_editing() ? t.save() : t.startUsing());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/models.h"
+#include "ui/text_size.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,16 +26,19 @@ class SegmentedButton;
 
 // Where the user says what this device is: a location, a forklift or a board, which one of
 // the facility's, and its name. It sends nothing itself: the caller's save action does, and
-// the screen shows that action's failure. With a disconnect action it edits a paired device.
+// the screen shows that action's failure. With a disconnect action it edits a paired device,
+// and with a text size it offers the device's text size too (read by the caller on saving).
 class SetupScreen : public QWidget {
     Q_OBJECT
 public:
     using SaveAction = std::function<QCoro::Task<>(Assignment, QString)>;
 
     SetupScreen(SetupOptions options, QString name, SaveAction onSave,
-        std::function<void()> onDisconnect = {}, QWidget* parent = nullptr);
+        std::function<void()> onDisconnect = {}, std::optional<TextSize> textSize = std::nullopt,
+        QWidget* parent = nullptr);
 
     DeviceKind kind() const { return m_kind; }
+    std::optional<TextSize> textSize() const { return m_textSize; }
     std::optional<QString> selected() const { return m_selected; }
     bool busy() const { return m_busy; }
 
@@ -56,6 +60,7 @@ private:
     QHBoxLayout* buildBar(const QColor& ink);
     void setUpHeading();
     void setUpRoles();
+    void setUpTextSizes();
     int setUpChoiceArea(const QColor& ink);
     QHBoxLayout* buildButtons();
     QWidget* buildColumn(int gutter, QHBoxLayout* buttons);
@@ -71,6 +76,7 @@ private:
     SetupOptions m_options;
     SaveAction m_onSave;
     std::function<void()> m_onDisconnect;
+    std::optional<TextSize> m_textSize;
     DeviceKind m_kind;
     std::optional<QString> m_selected;
     bool m_busy = false;
@@ -89,6 +95,8 @@ private:
     QVBoxLayout* m_listLayout;
     QLabel* m_nameLabel;
     QLineEdit* m_name;
+    QLabel* m_textSizeLabel;
+    SegmentedButton* m_textSizes;
     QPushButton* m_disconnect;
     BusyButton* m_main;
 };

@@ -539,7 +539,8 @@ private Q_SLOTS:
         m_api->failNext(QStringLiteral("settings"),
             std::make_exception_ptr(
                 ApiException(403, QStringLiteral("DEVICE_PASSWORD_INVALID"), QString())));
-        auto flow = openDeviceSettings(m_screen.get(), *m_api, QStringLiteral("Tablet"));
+        auto flow
+            = openDeviceSettings(m_screen.get(), *m_api, QStringLiteral("Tablet"), m_preferences);
         auto* dialog = m_screen->findChild<QDialog*>(QStringLiteral("passwordDialog"));
         QVERIFY(dialog && dialog->isVisible());
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));

@@ -1,6 +1,7 @@
 #include "api/api_client.h"
 #include "errors/errors.h"
 #include "l10n/app_localizations.h"
+#include "platform/preferences.h"
 #include "screens/pairing/device_settings.h"
 #include "screens/pairing/setup_screen.h"
 #include "support/await.h"
@@ -43,6 +44,7 @@ std::exception_ptr refused(const char* code)
 // A work screen at the bottom of a shell-like page stack, where the settings flow starts.
 struct Fixture {
     FakeApi api;
+    MemoryPreferences preferences;
     QWidget window;
     QStackedWidget* pages = new QStackedWidget(&window);
     QWidget* workScreen = new QWidget;
@@ -60,7 +62,7 @@ struct Fixture {
 
     void start(const QString& name = QStringLiteral("Line PC"))
     {
-        flow.emplace(openDeviceSettings(workScreen, api, name));
+        flow.emplace(openDeviceSettings(workScreen, api, name, preferences));
     }
     std::optional<SettingsResult> outcome()
     {
