@@ -86,6 +86,8 @@ struct Fixture {
     FakeApi* api = new FakeApi;
     std::vector<QPointer<Realtime>> channels;
     std::deque<std::optional<SettingsResult>> settingsOutcomes;
+    // The text sizes the root handed the look, in order.
+    std::vector<TextSize> appliedSizes;
     // Where the channels go: nowhere, unless a test runs a Socket.IO server.
     QString realtimeUrl = QStringLiteral("http://127.0.0.1:9");
     std::unique_ptr<Root> root;
@@ -114,6 +116,10 @@ struct Fixture {
                 settingsOutcomes.pop_front();
                 co_return outcome;
             },
+            {},
+            nullptr,
+            {},
+            [this](TextSize size) { appliedSizes.push_back(size); },
         });
         root->resize(800, 600);
     }
@@ -321,6 +327,36 @@ private Q_SLOTS:
         auto* notice = f.root->findChild<QLabel*>(QStringLiteral("notice"));
         QVERIFY(notice && notice->isVisibleTo(f.root.get()));
         QCOMPARE(notice->text(), QStringLiteral("Settings saved"));
+    }
+
+    // The look gets the stored size before the first screen (standard: nothing is stored);
+    // saved settings that changed it make the screen again at the new size, and settings
+    // that kept it keep the screen.
+    void savedSettingsWithANewTextSizeMakeTheScreenAgain_data()
+    {
+        QTest::addColumn<QString>("savedSize");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("same size") << QStringLiteral("standard") << false;
+        QTest::newRow("new size") << QStringLiteral("largest") << true;
+    }
+
+    void savedSettingsWithANewTextSizeMakeTheScreenAgain()
+    {
+        QFETCH(QString, savedSize);
+        QFETCH(bool, fresh);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::forklift)) };
+        f.startAndPassSplash();
+        QCOMPARE(f.appliedSizes, std::vector { TextSize::standard });
+        QPointer<QWidget> screen = f.root->screen();
+
+        f.api->meReplies = { returns(device(DeviceKind::forklift)) };
+        f.settingsOutcomes = { SettingsResult::saved };
+        f.preferences.setText(QStringLiteral("text_size"), savedSize);
+        QVERIFY(await(f.root->_settings()).ok());
+        QCOMPARE(f.appliedSizes.back(), textSizeNamed(savedSize));
+        QCOMPARE(f.screen(), QStringLiteral("forkliftScreen"));
+        QCOMPARE(f.root->screen() != screen.data(), fresh);
     }
 
     void aBoardShowsTheBoardOnItsOwnChannel()

@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/fake_api.h"
 #include "test_runner.h"
+#include "ui/text_size.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -182,6 +183,44 @@ private Q_SLOTS:
         QCOMPARE(f.api.updates[1].name, QStringLiteral("Line PC"));
         QCOMPARE(f.api.updates[1].password, QStringLiteral("pass word"));
         QCOMPARE(f.pages->count(), 1);
+    }
+
+    // The page opens on the stored size; the size chosen is kept only with settings that the
+    // server took.
+    void textSizeIsKeptWithSavedSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::newRow("standard to large") << QString() << QStringLiteral("large") << false;
+        QTest::newRow("largest to standard")
+            << QStringLiteral("largest") << QStringLiteral("standard") << false;
+        QTest::newRow("a refused save keeps the old size until a save is taken")
+            << QStringLiteral("large") << QStringLiteral("largest") << true;
+    }
+
+    void textSizeIsKeptWithSavedSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, chosen);
+        QFETCH(bool, refusedFirst);
+        Fixture f;
+        if (!stored.isEmpty())
+            f.preferences.setText(QStringLiteral("text_size"), stored);
+        const QString before = stored.isEmpty() ? QStringLiteral("standard") : stored;
+        f.start();
+        f.unlock();
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("textSize_") + before)->isChecked());
+        f.click(QStringLiteral("textSize_") + chosen);
+        if (refusedFirst) {
+            f.api.failNext("updateAssignment", refused("DEVICE_PASSWORD_INVALID"));
+            f.click(QStringLiteral("setupSave"));
+            QVERIFY(f.setup());
+            QCOMPARE(loadTextSize(f.preferences), textSizeNamed(before));
+        }
+        f.click(QStringLiteral("setupSave"));
+        QCOMPARE(f.outcome(), std::optional(SettingsResult::saved));
+        QCOMPARE(f.preferences.text(QStringLiteral("text_size")), std::optional(chosen));
     }
 
     void disconnectNeedsConfirmation()
