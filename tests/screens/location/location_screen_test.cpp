@@ -13,6 +13,8 @@
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -584,6 +586,54 @@ private Q_SLOTS:
         m_clock.advance(std::chrono::minutes(5));
         QCoro::waitFor(m_controller->refresh());
         QCOMPARE(statusLine(), QStringLiteral("Waiting for a forklift · 5 min ago"));
+    }
+
+    // At every text size and window size the buttons stay apart and inside the screen, the
+    // list beside or below them, and the open calls whole. Last: it leaves the Material style
+    // in place.
+    void everyTextSizeKeepsTheLayout_data()
+    {
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("window");
+        for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest })
+            for (const QSize window : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) })
+                QTest::addRow(
+                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
+                    << size << window;
+    }
+
+    void everyTextSizeKeepsTheLayout()
+    {
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, window);
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        theme.setTextSize(textSize);
+        make({ type("a", CallFlow::simple, 0, 10), type("b"), type("c"), type("d"), type("e"),
+                 type("f") },
+            { call("1", "b", here), call("2", "c", here) }, window);
+        const auto placed = [this](const QWidget* widget) {
+            return QRect(widget->mapTo(m_screen.get(), QPoint(0, 0)), widget->size());
+        };
+        const QList<CallButton*> buttons = m_screen->findChildren<CallButton*>();
+        auto* panel = m_screen->findChild<QWidget*>(QStringLiteral("openCallPanel"));
+        const QRect list = panel->isVisible() ? placed(panel) : QRect();
+        for (const CallButton* button : buttons) {
+            const QRect rect = placed(button);
+            QVERIFY(m_screen->rect().contains(rect));
+            QVERIFY(rect.height() >= qRound(84 * textSizeFactor(textSize)));
+            QVERIFY(!rect.intersects(list));
+            for (const CallButton* other : buttons)
+                QVERIFY(other == button || !rect.intersects(placed(other)));
+        }
+        // Where the list has a tab of its own, it is whole there.
+        if (!panel->isVisible())
+            clickButton("openCallsTab");
+        for (const char* name : { "openCall_1", "openCall_2" }) {
+            auto* row = m_screen->findChild<QWidget*>(QLatin1String(name));
+            QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
+        }
+        theme.setTextSize(TextSize::standard);
     }
 
 private:
