@@ -69,6 +69,10 @@ JobView::JobView(QWidget* parent)
     m_pickup->setObjectName(QStringLiteral("jobPickup"));
     m_delivery->setObjectName(QStringLiteral("jobDelivery"));
     m_note->setObjectName(QStringLiteral("jobNote"));
+    // The job fills the screen: where to go and the note may take a third line before they
+    // are cut, which larger text sizes need.
+    for (ElidedLabel* line : { m_place, m_pickup, m_delivery, m_note })
+        line->setMaximumLines(3);
     m_waiting->setObjectName(QStringLiteral("callsWaiting"));
     m_waiting->setFont(typeFont(m_waiting, 16, QFont::Medium));
     m_step->setObjectName(QStringLiteral("jobStep"));
