@@ -92,14 +92,16 @@ private:
     QString m_name;
 };
 
-QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
+// A line on the call type's card, in the ink that reads on the type's colour.
+QLabel* cardLabel(const QString& text, int size, int weight, QColor ink, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px; font-weight: %2;")
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
+                             .arg(ink.name())
                              .arg(scaledSize(size))
                              .arg(weight));
     return label;
@@ -120,6 +122,8 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
     card->setMaximumWidth(scaledSize(420));
     card->setStyleSheet(QStringLiteral("#confirmCallCard { background: %1; border-radius: 16px; }")
                             .arg(color.name()));
+    // White fails on light call-type colours; the call buttons' rule picks what reads.
+    const QColor ink = readableInk(color);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 20, 16, 20);
     cardLayout->setSpacing(8);
@@ -127,12 +131,12 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
         auto* icon = new QLabel(card);
         icon->setAlignment(Qt::AlignCenter);
         const int side = scaledSize(44);
-        icon->setPixmap(materialIcon(*pictogram, QColor(Qt::white)).pixmap(side, side));
+        icon->setPixmap(materialIcon(*pictogram, ink).pixmap(side, side));
         cardLayout->addWidget(icon);
     }
-    cardLayout->addWidget(whiteLabel(type.name, 26, 600, card));
+    cardLayout->addWidget(cardLabel(type.name, 26, 600, ink, card));
     if (destination)
-        cardLayout->addWidget(whiteLabel(QStringLiteral("→ ") + *destination, 18, 400, card));
+        cardLayout->addWidget(cardLabel(QStringLiteral("→ ") + *destination, 18, 400, ink, card));
 
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("confirmCallCancel"));
