@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrolan {
 
 namespace {
@@ -21,12 +24,17 @@ const QColor green700 = QColor(0xFF388E3C);
 constexpr int displaySmall = 36;
 constexpr int titleLarge = 22;
 
-// The pick-up and delivery lines swap sizes once the load is on the forks; the pick-up line
-// is struck through then.
-void setStage(ElidedLabel* label, bool leading, bool done)
+constexpr int noteSize = 16;
+constexpr int stepSize = 24;
+// Above the standard size the growing lines may become this much larger again; growth is
+// tried in steps, from the most down to none.
+constexpr double maxGrowth = 2.0;
+constexpr double growthStep = 0.05;
+
+void setSize(ElidedLabel* label, double pixels, bool struck = false)
 {
-    QFont font = typeFont(label, leading ? displaySmall : titleLarge);
-    font.setStrikeOut(done);
+    QFont font = typeFont(label, pixels);
+    font.setStrikeOut(struck);
     if (font != label->font())
         label->setFont(font);
 }
@@ -55,7 +63,7 @@ JobView::JobView(QWidget* parent)
     , m_place(twoLineLabel(displaySmall, QFont::Normal, this))
     , m_pickup(twoLineLabel(displaySmall, QFont::Normal, this))
     , m_delivery(twoLineLabel(titleLarge, QFont::Normal, this))
-    , m_note(twoLineLabel(16, QFont::Normal, this))
+    , m_note(twoLineLabel(noteSize, QFont::Normal, this))
     , m_waiting(new QLabel(this))
     , m_step(new QPushButton(this))
     , m_release(new QPushButton(this))
@@ -128,8 +136,7 @@ void JobView::setJob(const Call& job, int waiting, bool busy)
     m_place->setText(job.locationName);
     m_pickup->setText(t.pickupAt(job.locationName));
     m_delivery->setText(t.deliverTo(job.targetLocationName.value_or(QStringLiteral("—"))));
-    setStage(m_pickup, !loaded, loaded);
-    setStage(m_delivery, loaded, false);
+    m_loaded = loaded;
     m_note->setVisible(job.note.has_value());
     m_note->setText(job.note.value_or(QString()));
 
@@ -138,16 +145,52 @@ void JobView::setJob(const Call& job, int waiting, bool busy)
     const JobStep step = nextStep(job);
     m_stepAction = step.action;
     m_step->setText(stepText(step.label));
-    FilledLook look = step.green ? FilledLook { .background = green700 } : primaryLook(palette());
-    look.radius = 28;
-    look.fontSize = 24;
-    look.paddingX = 24;
-    look.paddingY = 24;
-    setFilledLook(m_step, look);
+    m_greenStep = step.green;
     m_step->setEnabled(!busy);
     m_release->setText(t.release());
     m_release->setVisible(releasable(job));
     m_release->setEnabled(!busy);
+    fitGrowth();
+}
+
+void JobView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitGrowth();
+}
+
+void JobView::applyGrowth(double growth)
+{
+    // The pick-up and delivery lines swap sizes once the load is on the forks; the pick-up
+    // line is struck through then.
+    setSize(m_place, displaySmall * growth);
+    setSize(m_pickup, (m_loaded ? titleLarge : displaySmall) * growth, m_loaded);
+    setSize(m_delivery, (m_loaded ? displaySmall : titleLarge) * growth);
+    setSize(m_note, noteSize * growth);
+    FilledLook look = m_greenStep ? FilledLook { .background = green700 } : primaryLook(palette());
+    look.radius = 28;
+    look.fontSize = int(std::lround(stepSize * growth));
+    look.paddingX = 24;
+    look.paddingY = 24;
+    setFilledLook(m_step, look);
+    m_growth = growth;
+}
+
+void JobView::fitGrowth()
+{
+    // The standard size keeps its own type; larger sizes fill what a glance from the seat
+    // would otherwise find empty.
+    double growth = sizeFactor() > 1.0 ? maxGrowth : 1.0;
+    while (growth > 1.0) {
+        applyGrowth(growth);
+        layout()->invalidate();
+        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                         : layout()->totalMinimumSize().height();
+        if (needed <= height())
+            return;
+        growth = std::max(1.0, growth - growthStep);
+    }
+    applyGrowth(1.0);
 }
 
 } // namespace kestrolan
