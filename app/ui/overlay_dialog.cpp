@@ -101,8 +101,10 @@ QCoro::Task<int> OverlayDialog::run()
 
 bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        fitCard();
+    }
     // An error line that appears under a field asks the card for more room.
     if (watched == m_card && event->type() == QEvent::LayoutRequest)
         fitCard();
@@ -197,9 +199,17 @@ void OverlayDialog::fitCard()
 {
     // Wrapped texts (a long name from the server) need the height that the card's width gives
     // them; the box layout around the card would size it for the whole window's width and cut
-    // them, and squeeze the fields below their height.
-    if (m_card->layout()->hasHeightForWidth())
-        m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(m_card->width()));
+    // them, and squeeze the fields below their height. No more either: a wrapped title's own
+    // guess at its height would leave empty bands above and below it. A card taller than the
+    // window gives way as far as its content can (a list that scrolls).
+    const QLayout* layout = m_card->layout();
+    if (!layout->hasHeightForWidth())
+        return;
+    int height = layout->totalHeightForWidth(m_card->width());
+    if (parentWidget())
+        height = std::max(std::min(height, parentWidget()->height() - 2 * windowMargin),
+            layout->totalMinimumSize().height());
+    m_card->setFixedHeight(height);
 }
 
 void OverlayDialog::showEvent(QShowEvent* event)

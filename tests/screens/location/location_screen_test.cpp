@@ -155,6 +155,48 @@ private Q_SLOTS:
         QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("confirmCallDialog")));
     }
 
+    // A dialog's card is as high as what it shows: no empty band around its title, its last
+    // row the card's margin above its edge, on an upright tablet too.
+    void dialogsFitTheirContent_data()
+    {
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : { QSize(1280, 720), QSize(800, 1280) }) {
+            QTest::addRow("confirm %dx%d", window.width(), window.height())
+                << 0 << QStringLiteral("confirmCallDialog") << window;
+            QTest::addRow("destination %dx%d", window.width(), window.height())
+                << 4 << QStringLiteral("chooseTargetDialog") << window;
+        }
+    }
+
+    void dialogsFitTheirContent()
+    {
+        QFETCH(int, targets);
+        QFETCH(QString, dialog);
+        QFETCH(QSize, window);
+        make({ type("t", targets ? CallFlow::transport : CallFlow::simple, targets) }, {}, window);
+        buttonOf("t")->click();
+        QDialog* open = openDialog(dialog.toUtf8().constData());
+        auto* card = open->findChild<QWidget*>(QStringLiteral("dialogCard"));
+        QTRY_VERIFY(card->isVisible());
+        const QMargins margins = card->layout()->contentsMargins();
+        QLabel* title = nullptr;
+        for (QLabel* label : card->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            title = title ? title : label;
+        QCOMPARE(title->y(), margins.top());
+        QCOMPARE(title->height(), title->heightForWidth(title->width()));
+        int bottom = 0;
+        for (const QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        // The card's own children, and the dialog's widgets laid out inside the card.
+        for (const QWidget* child : open->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != card && child->isVisible() && card->geometry().contains(child->geometry()))
+                bottom = std::max(bottom, child->geometry().bottom() + 1 - card->y());
+        QCOMPARE(card->height() - bottom, margins.bottom());
+    }
+
     void dismissedDialogsSendNothing_data()
     {
         QTest::addColumn<int>("targets");
