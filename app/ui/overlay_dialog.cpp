@@ -2,6 +2,7 @@
 
 #include "platform/wake.h"
 #include "ui/fonts.h"
+#include "ui/scheme_role.h"
 #include "ui/style.h"
 
 #include <QApplication>
@@ -235,7 +236,9 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, scrimAlpha));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
+    // The raised surface of the scheme itself, whatever palette the dialog was given: the call
+    // confirmation's came out as the page's colour while every other dialog's was raised.
+    painter.setBrush(schemeOf(QApplication::style()).surfaceContainerHigh);
     painter.drawRoundedRect(QRectF(m_card->geometry()), cardRadius, cardRadius);
 }
 

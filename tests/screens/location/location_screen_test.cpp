@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/location/call_button.h"
+#include "screens/location/location_dialogs.h"
 #include "screens/location/location_screen.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/pairing/device_settings.h"
@@ -13,6 +14,7 @@
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
+#include "ui/overlay_dialog.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -676,6 +678,46 @@ private Q_SLOTS:
             QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
         }
         theme.setTextSize(TextSize::standard);
+    }
+
+    // The station's dialogs lie on the same raised surface as every other dialog, in both
+    // schemes. Last: it leaves the Material style in place.
+    void dialogsShareOneSurface_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("dialog");
+        for (const bool dark : { false, true })
+            for (const char* dialog : { "confirm", "destination", "remove", "plain" })
+                QTest::addRow("%s %s", dark ? "dark" : "light", dialog)
+                    << dark << QString::fromLatin1(dialog);
+    }
+
+    void dialogsShareOneSurface()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, dialog);
+        ManualAppearance appearance(dark);
+        Theme theme(appearance);
+        const CallType transport = type("t", CallFlow::transport, 2);
+        make({ transport });
+        OverlayDialog* open = nullptr;
+        if (dialog == QLatin1String("confirm"))
+            open = new CallConfirmDialog(
+                transport, QColor(0xFF1565C0), std::nullopt, std::nullopt, m_screen.get());
+        else if (dialog == QLatin1String("destination"))
+            open = new TargetDialog(transport, QColor(0xFF1565C0), m_screen.get());
+        else if (dialog == QLatin1String("remove"))
+            open = new DismissDialog(m_screen.get());
+        else
+            open = new OverlayDialog(m_screen.get(), 400);
+        open->open();
+        auto* card = open->findChild<QWidget*>(QStringLiteral("dialogCard"));
+        QTRY_VERIFY(card->isVisible());
+        const QImage image = open->grab().toImage();
+        // Inside the rounded corner, above the title.
+        const QPoint inside = card->geometry().topLeft() + QPoint(30, 6);
+        QCOMPARE(image.pixelColor(inside).rgb(), theme.shown().surfaceContainerHigh.rgb());
+        delete open;
     }
 
 private:
