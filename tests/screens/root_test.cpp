@@ -30,6 +30,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(kestrolan::DeviceMe)
+Q_DECLARE_METATYPE(std::optional<kestrolan::DeviceMe>)
 Q_DECLARE_METATYPE(kestrolan::DeviceKind)
 Q_DECLARE_METATYPE(std::function<kestrolan::DeviceMe()>)
 
@@ -588,27 +589,47 @@ private Q_SLOTS:
         QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
     }
 
+    // A refused list makes the root read the record again: a device removed on the server is
+    // forgotten, one still paired stays, and a driver whose sign-in lapsed lands on the
+    // sign-in instead of a list that nobody may see.
     void anyRefusedRequestMakesTheRootCheckThePairing_data()
     {
+        QTest::addColumn<DeviceMe>("before");
+        QTest::addColumn<std::optional<DeviceMe>>("reread");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("stillPaired");
-        QTest::newRow("removed on the server") << false;
-        QTest::newRow("still paired") << true;
+        QTest::newRow("removed on the server")
+            << device(DeviceKind::location) << std::optional<DeviceMe>() << 401
+            << QStringLiteral("UNAUTHORIZED") << QStringLiteral("connectScreen") << false;
+        QTest::newRow("still paired")
+            << device(DeviceKind::location) << std::optional(device(DeviceKind::location)) << 401
+            << QStringLiteral("UNAUTHORIZED") << QStringLiteral("locationScreen") << true;
+        QTest::newRow("a driver's sign-in lapsed")
+            << device(DeviceKind::forklift, true, true)
+            << std::optional(device(DeviceKind::forklift, true)) << 403
+            << QStringLiteral("OPERATOR_REQUIRED") << QStringLiteral("operatorLoginScreen") << true;
     }
 
     void anyRefusedRequestMakesTheRootCheckThePairing()
     {
+        QFETCH(DeviceMe, before);
+        QFETCH(std::optional<DeviceMe>, reread);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(QString, screen);
         QFETCH(bool, stillPaired);
         Fixture f(QStringLiteral("tok"));
-        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.api->meReplies = { returns(before) };
         f.startAndPassSplash();
-        if (!stillPaired)
-            f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
-        f.api->failNext("activeCalls",
-            std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
+        f.api->meReplies
+            = { reread ? returns(*reread)
+                       : fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
+        f.api->failNext("activeCalls", std::make_exception_ptr(ApiException(status, code, {})));
         QCoro::waitFor(f.root->session().callsController()->refresh());
         QTRY_COMPARE(f.api->count("me"), 2);
-        QTRY_COMPARE(f.screen(),
-            stillPaired ? QStringLiteral("locationScreen") : QStringLiteral("connectScreen"));
+        QTRY_COMPARE(f.screen(), screen);
         QCOMPARE(f.storedToken().has_value(), stillPaired);
     }
 
