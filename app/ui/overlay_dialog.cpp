@@ -51,6 +51,10 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     }
     setAttribute(Qt::WA_StyledBackground, false);
     m_card->setObjectName(QStringLiteral("dialogCard"));
+    // The raised surface of the scheme, for the card and all it holds (a list's viewport too),
+    // whatever palette the dialog came by: over a station's screen it was the page's.
+    followScheme(m_card, QPalette::Window, &ColorScheme::surfaceContainerHigh);
+    followScheme(m_card, QPalette::Base, &ColorScheme::surfaceContainerHigh);
     m_card->setFixedWidth(fittedCardWidth(parentWidget(), cardWidth));
     m_card->installEventFilter(this);
 
@@ -236,9 +240,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, scrimAlpha));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // The raised surface of the scheme itself, whatever palette the dialog was given: the call
-    // confirmation's came out as the page's colour while every other dialog's was raised.
-    painter.setBrush(schemeOf(QApplication::style()).surfaceContainerHigh);
+    painter.setBrush(m_card->palette().color(QPalette::Window));
     painter.drawRoundedRect(QRectF(m_card->geometry()), cardRadius, cardRadius);
 }
 

@@ -717,6 +717,12 @@ private Q_SLOTS:
         // Inside the rounded corner, above the title.
         const QPoint inside = card->geometry().topLeft() + QPoint(30, 6);
         QCOMPARE(image.pixelColor(inside).rgb(), theme.shown().surfaceContainerHigh.rgb());
+        // The destinations' list: its empty third slot is the card's surface too.
+        if (auto* list = open->findChild<QWidget*>(QStringLiteral("targetScroll"))) {
+            const QRect area(list->mapTo(open, QPoint(0, 0)), list->size());
+            const QPoint slot(area.right() - 20, area.center().y());
+            QCOMPARE(image.pixelColor(slot).rgb(), theme.shown().surfaceContainerHigh.rgb());
+        }
         delete open;
     }
 
