@@ -12,6 +12,9 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrolan {
 
 namespace {
@@ -45,8 +48,10 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(labelFont());
-        return { padding + glyph + iconGap + metrics.horizontalAdvance(text()) + padding,
+        // Rounded up and a pixel more: eliding measures in fractions, and a label exactly as
+        // wide as its room would lose its end.
+        const int label = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text()))) + 1;
+        return { padding + glyph + iconGap + label + padding,
             scaledSize(material::touchTarget) - 2 * line };
     }
 
@@ -134,6 +139,19 @@ void SegmentedButton::setChecked(int id)
 {
     if (QAbstractButton* chosen = m_group->button(id))
         chosen->setChecked(true);
+}
+
+QSize SegmentedButton::sizeHint() const
+{
+    const QList<QAbstractButton*> segments = m_group->buttons();
+    int widest = 0;
+    int height = 0;
+    for (const QAbstractButton* segment : segments) {
+        widest = std::max(widest, segment->sizeHint().width());
+        height = std::max(height, segment->sizeHint().height());
+    }
+    const int count = int(segments.size());
+    return { count * widest + std::max(count - 1, 0) * line + 2 * line, height + 2 * line };
 }
 
 void SegmentedButton::paintEvent(QPaintEvent*)

@@ -10,6 +10,7 @@
 #include "screens/location/location_screen.h"
 #include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
+#include "screens/pairing/setup_screen.h"
 #include "screens/shared/call_type_look.h"
 #include "server/server_config.h"
 #include "ui/text_size.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -307,7 +310,7 @@ std::pair<std::vector<Call>, std::vector<Call>> forkliftCalls()
 }
 
 // One text size in one scheme: the station, its destination dialog, the forklift's offered
-// calls and its job, and the card sign-in.
+// calls and its job, the settings page and the card sign-in.
 void textSizeLook(TextSize size, const QString& scheme, const QDir& folder)
 {
     const QString prefix = QStringLiteral("textsize_") + textSizeName(size) + QLatin1Char('_');
@@ -349,6 +352,27 @@ void textSizeLook(TextSize size, const QString& scheme, const QDir& folder)
                 truck, controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
             save(screen, window, folder, sized(prefix + name + suffix, window));
         }
+    }
+
+    SetupOptions options;
+    options.projectName = QStringLiteral("Werk Süd");
+    for (const char* name : { "Press line 1", "Paint shop", "Loading dock 1", "Shipping" })
+        options.locations.push_back({ QString::fromUtf8(name), QString::fromUtf8(name), false });
+    options.current = Assignment { DeviceKind::location, QStringLiteral("Press line 1") };
+    for (const QSize window : sizes) {
+        // In a page stack, as the settings page is shown over the work screen.
+        QWidget shell;
+        auto* pages = new QStackedWidget(&shell);
+        auto* column = new QVBoxLayout(&shell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(pages);
+        pages->addWidget(new SetupScreen(
+            options, QStringLiteral("Press line 1 terminal"),
+            [](Assignment, QString) -> QCoro::Task<> { co_return; }, [] {}, size));
+        save(shell, window, folder, sized(prefix + QStringLiteral("settings") + suffix, window));
+        if (shell.size() != window)
+            qWarning("The settings page at %s does not fit %dx%d", qPrintable(textSizeName(size)),
+                window.width(), window.height());
     }
 
     AppLocale locale(preferences);

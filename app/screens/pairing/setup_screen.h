@@ -10,6 +10,7 @@
 #include <optional>
 
 class QColor;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -50,17 +51,20 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool _editing() const { return bool(m_onDisconnect); }
     bool _board() const { return m_kind == DeviceKind::board; }
     const std::vector<SetupChoice>& _choices() const;
     // The parts of the screen, top to bottom: the bar, the facility and title, the kinds, the
-    // choices of the kind (with the gutter their scroll bar needs), the name and the actions.
+    // choices of the kind (with the gutter their scroll bar needs), the name, the text size
+    // when editing (or in the bar) and the actions.
     QHBoxLayout* buildBar(const QColor& ink);
     void setUpHeading();
     void setUpRoles();
     void setUpTextSizes();
+    void placeTextSize();
     int setUpChoiceArea(const QColor& ink);
     QHBoxLayout* buildButtons();
     QWidget* buildColumn(int gutter, QHBoxLayout* buttons);
@@ -95,8 +99,13 @@ private:
     QVBoxLayout* m_listLayout;
     QLabel* m_nameLabel;
     QLineEdit* m_name;
+    QWidget* m_textSizeBox;
     QLabel* m_textSizeLabel;
     SegmentedButton* m_textSizes;
+    QHBoxLayout* m_bar = nullptr;
+    QGridLayout* m_content = nullptr;
+    int m_textSizeRow = 0;
+    bool m_textSizeInBar = false;
     QPushButton* m_disconnect;
     BusyButton* m_main;
 };
