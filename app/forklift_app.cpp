@@ -16,9 +16,10 @@ namespace kestrolan {
 
 namespace {
 
-RootServices withLocale(RootServices services, AppLocale& locale)
+RootServices withLook(RootServices services, AppLocale& locale, Theme& theme)
 {
     services.appLocale = &locale;
+    services.applyTextSize = [&theme](TextSize size) { theme.setTextSize(size); };
     return services;
 }
 
@@ -27,11 +28,11 @@ RootServices withLocale(RootServices services, AppLocale& locale)
 ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* parent)
     : QWidget(parent)
     , m_appearance(platformAppearance())
+    , m_theme(new Theme(*m_appearance, this))
     , m_language(new LanguageSwitch(locale, QLocale::system().uiLanguages(), this))
     , m_pages(new QStackedWidget(this))
-    , m_root(new Root(withLocale(std::move(services), locale), m_pages))
+    , m_root(new Root(withLook(std::move(services), locale, *m_theme), m_pages))
 {
-    new Theme(*m_appearance, this);
     setObjectName(QStringLiteral("forkliftApp"));
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addWidget(m_root);

@@ -13,11 +13,12 @@ class LanguageSwitch;
 class Root;
 struct RootServices;
 class SystemAppearance;
+class Theme;
 
 // The application shell: the one window, its page stack with the root navigator at the bottom,
 // the look (colour scheme from the operating system's light or dark setting, Roboto, Material
-// style) and the language in effect. A language change retranslates every page in place, so the
-// root and its session carry on untouched.
+// style, the device's text size) and the language in effect. A language change retranslates every
+// page in place, so the root and its session carry on untouched.
 class ForkliftApp : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ protected:
 
 private:
     std::unique_ptr<SystemAppearance> m_appearance;
+    // Before the root, so that its first screen is drawn in the device's look.
+    Theme* m_theme;
     LanguageSwitch* m_language;
     QStackedWidget* m_pages;
     Root* m_root;

@@ -69,6 +69,7 @@ Root::Root(RootServices services, QWidget* parent)
     m_heapTrim->setInterval(settleBeforeTrim);
     connect(m_heapTrim, &QTimer::timeout, this, &trimHeap);
     connect(m_session.get(), &DeviceSession::changed, this, &Root::redraw);
+    applyStoredTextSize();
     redraw();
 }
 
@@ -119,16 +120,22 @@ QCoro::Task<> Root::_settings()
     try {
         // Named first: g++ 12 destroys a conditional's temporary twice inside a co_await.
         const QString name = session.me() ? session.me()->name : QString();
-        const std::optional<SettingsResult> outcome
-            = co_await m_services.openDeviceSettings(this, session.api(), name);
+        const std::optional<SettingsResult> outcome = co_await m_services.openDeviceSettings(
+            this, session.api(), name, m_services.preferences);
         if (!self)
             co_return;
         if (outcome == SettingsResult::disconnected) {
             co_await session.disconnectDevice(token);
         } else if (outcome == SettingsResult::saved && token) {
             co_await session.reopen(*token);
-            if (self)
-                Notice::show(this, texts().settingsSaved());
+            if (!self)
+                co_return;
+            // A screen takes its sizes when it is made: a new text size makes it again.
+            if (applyStoredTextSize()) {
+                m_screenStale = true;
+                redraw();
+            }
+            Notice::show(this, texts().settingsSaved());
         }
     } catch (...) {
         failure = std::current_exception();
@@ -198,6 +205,14 @@ QWidget* Root::makeScreen(const ScreenChoice& choice)
     Q_UNREACHABLE();
 }
 
+bool Root::applyStoredTextSize()
+{
+    const TextSize size = loadTextSize(m_services.preferences);
+    if (m_services.applyTextSize)
+        m_services.applyTextSize(size);
+    return std::exchange(m_textSize, size) != size;
+}
+
 CardSource* Root::cardSource()
 {
     if (!m_cardSource && m_services.makeCardSource)
@@ -208,7 +223,7 @@ CardSource* Root::cardSource()
 void Root::redraw()
 {
     const ScreenChoice choice = screenChoice();
-    if (choice != m_shown || !m_screen) {
+    if (choice != m_shown || !m_screen || std::exchange(m_screenStale, false)) {
         QWidget* next = makeScreen(choice);
         qCDebug(lcUi).noquote() << "Showing" << next->objectName();
         m_stack->addWidget(next);

@@ -4,6 +4,7 @@
 #include "cards/card_reader.h"
 #include "screens/pairing/device_settings.h"
 #include "session/device_session.h"
+#include "ui/text_size.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -43,7 +44,8 @@ struct RootServices {
     Clock& clock;
     RandomSource& random;
     MakeRealtime makeRealtime;
-    std::function<QCoro::Task<std::optional<SettingsResult>>(QWidget*, ApiClient&, QString)>
+    std::function<QCoro::Task<std::optional<SettingsResult>>(
+        QWidget*, ApiClient&, QString, Preferences&)>
         openDeviceSettings;
     // Card readers that the program talks to itself, made when a driver is first asked to
     // sign in; none without it.
@@ -52,6 +54,8 @@ struct RootServices {
     AppLocale* appLocale = nullptr;
     // The board's announcements; through the sound plugin unless a test says otherwise.
     std::function<std::unique_ptr<SoundPlayer>()> makeSoundPlayer = {};
+    // Gives the look the device's text size (the shell's theme); none leaves the look as it is.
+    std::function<void(TextSize)> applyTextSize = {};
 };
 
 // Which screen fills the window, with what the screen depends on: the same choice keeps the
@@ -107,6 +111,8 @@ private:
     ScreenChoice screenChoice() const;
     QWidget* makeScreen(const ScreenChoice& choice);
     CardSource* cardSource();
+    // Hands the look the stored text size; true when it differs from the one the screen has.
+    bool applyStoredTextSize();
 
     RootServices m_services;
     std::unique_ptr<DeviceSession> m_session;
@@ -121,6 +127,9 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_screen = nullptr;
     ScreenChoice m_shown;
+    TextSize m_textSize = TextSize::standard;
+    // The screen is made again at the next redraw, as for a new choice: its sizes are old.
+    bool m_screenStale = false;
 };
 
 } // namespace kestrolan

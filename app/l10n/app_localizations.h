@@ -40,6 +40,10 @@ namespace kestrolan {
     X(stationTag)                                                                                  \
     X(noChoices)                                                                                   \
     X(deviceName)                                                                                  \
+    X(textSize)                                                                                    \
+    X(textSizeStandard)                                                                            \
+    X(textSizeLarge)                                                                               \
+    X(textSizeLargest)                                                                             \
     X(startUsing)                                                                                  \
     X(disconnect)                                                                                  \
     X(disconnectConfirm)                                                                           \

@@ -41,6 +41,10 @@ KESTROLAN_TEXT(stationTag, "Station")
 KESTROLAN_TEXT(noChoices,
     "An diesem Standort ist noch nichts eingerichtet. Bitte zuerst im Admin-Bereich anlegen.")
 KESTROLAN_TEXT(deviceName, "Gerätename")
+KESTROLAN_TEXT(textSize, "Schriftgröße")
+KESTROLAN_TEXT(textSizeStandard, "Standard")
+KESTROLAN_TEXT(textSizeLarge, "Groß")
+KESTROLAN_TEXT(textSizeLargest, "Am größten")
 KESTROLAN_TEXT(startUsing, "Starten")
 KESTROLAN_TEXT(disconnect, "Gerät trennen")
 KESTROLAN_TEXT(disconnectConfirm,

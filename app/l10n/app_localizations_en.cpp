@@ -39,6 +39,10 @@ KESTROLAN_TEXT(roleBoardHint,
 KESTROLAN_TEXT(stationTag, "Station")
 KESTROLAN_TEXT(noChoices, "Nothing set up in this facility yet. Add it in the admin panel first.")
 KESTROLAN_TEXT(deviceName, "Device name")
+KESTROLAN_TEXT(textSize, "Text size")
+KESTROLAN_TEXT(textSizeStandard, "Standard")
+KESTROLAN_TEXT(textSizeLarge, "Large")
+KESTROLAN_TEXT(textSizeLargest, "Largest")
 KESTROLAN_TEXT(startUsing, "Start")
 KESTROLAN_TEXT(disconnect, "Disconnect device")
 KESTROLAN_TEXT(disconnectConfirm,

@@ -42,6 +42,10 @@ KESTROLAN_TEXT(noChoices,
     "Aún no hay nada configurado en esta instalación. Añádalo primero en el panel de "
     "administración.")
 KESTROLAN_TEXT(deviceName, "Nombre del dispositivo")
+KESTROLAN_TEXT(textSize, "Tamaño del texto")
+KESTROLAN_TEXT(textSizeStandard, "Estándar")
+KESTROLAN_TEXT(textSizeLarge, "Grande")
+KESTROLAN_TEXT(textSizeLargest, "Muy grande")
 KESTROLAN_TEXT(startUsing, "Empezar")
 KESTROLAN_TEXT(disconnect, "Desconectar dispositivo")
 KESTROLAN_TEXT(disconnectConfirm,

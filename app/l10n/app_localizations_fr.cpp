@@ -42,6 +42,10 @@ KESTROLAN_TEXT(stationTag, "Station")
 KESTROLAN_TEXT(noChoices,
     "Rien n'est encore configuré sur ce site. Ajoutez-le d'abord dans le panneau d'administration.")
 KESTROLAN_TEXT(deviceName, "Nom de l'appareil")
+KESTROLAN_TEXT(textSize, "Taille du texte")
+KESTROLAN_TEXT(textSizeStandard, "Standard")
+KESTROLAN_TEXT(textSizeLarge, "Grande")
+KESTROLAN_TEXT(textSizeLargest, "Très grande")
 KESTROLAN_TEXT(startUsing, "Commencer")
 KESTROLAN_TEXT(disconnect, "Déconnecter l'appareil")
 KESTROLAN_TEXT(disconnectConfirm,

@@ -40,6 +40,10 @@ KESTROLAN_TEXT(stationTag, "İstasyon")
 KESTROLAN_TEXT(
     noChoices, "Bu tesiste henüz hiçbir şey tanımlı değil. Önce yönetim panelinden ekleyin.")
 KESTROLAN_TEXT(deviceName, "Cihaz adı")
+KESTROLAN_TEXT(textSize, "Yazı boyutu")
+KESTROLAN_TEXT(textSizeStandard, "Standart")
+KESTROLAN_TEXT(textSizeLarge, "Büyük")
+KESTROLAN_TEXT(textSizeLargest, "En büyük")
 KESTROLAN_TEXT(startUsing, "Başla")
 KESTROLAN_TEXT(disconnect, "Cihazın bağlantısını kes")
 KESTROLAN_TEXT(disconnectConfirm,

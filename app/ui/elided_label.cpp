@@ -76,7 +76,7 @@ ElidedLabel* twoLineLabel(int pixels, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new ElidedLabel(QString(), parent);
     label->setMaximumLines(2);
-    label->setFont(pixelFont(label->font(), pixels, weight));
+    label->setFont(typeFont(label, pixels, weight));
     return label;
 }
 

@@ -25,8 +25,8 @@ private:
     int m_maxLines = 1;
 };
 
-// A plain label on up to two lines and then "…", at `pixels` in `weight`: how names stand in
-// lists and cards, where a long one must not push the rows apart.
+// A plain label on up to two lines and then "…", at `pixels` (times the device's text size) in
+// `weight`: how names stand in lists and cards, where a long one must not push the rows apart.
 ElidedLabel* twoLineLabel(int pixels, QFont::Weight weight, QWidget* parent);
 
 } // namespace kestrolan

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace kestrolan {
 
 // `font` at `pixels` logical pixels and `weight`: sizes on screen are set in pixels, so a text
@@ -22,5 +24,9 @@ inline QFont scaledFont(QFont font, qreal factor)
         font.setPointSizeF(font.pointSizeF() * factor);
     return font;
 }
+
+// `widget`'s font at `pixels` times the size factor of the device's text size
+// (`sizeFactor`): how the terminal screens set their type, so that one setting grows all of it.
+QFont typeFont(const QWidget* widget, double pixels, QFont::Weight weight = QFont::Normal);
 
 } // namespace kestrolan

@@ -2,6 +2,8 @@
 
 #include "platform/wake.h"
 #include "ui/fonts.h"
+#include "ui/scheme_role.h"
+#include "ui/style.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,12 +15,24 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrolan {
 
 namespace {
 
 constexpr int scrimAlpha = 0x66;
 constexpr qreal cardRadius = 28;
+// The card keeps this much of the window around it.
+constexpr int windowMargin = 16;
+
+int fittedCardWidth(const QWidget* window, int cardWidth)
+{
+    const int scaled = scaledSize(cardWidth);
+    if (!window || window->width() - 2 * windowMargin >= scaled)
+        return scaled;
+    return std::max(std::min(cardWidth, scaled), window->width() - 2 * windowMargin);
+}
 
 } // namespace
 
@@ -37,7 +51,11 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     }
     setAttribute(Qt::WA_StyledBackground, false);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setFixedWidth(cardWidth);
+    // The raised surface of the scheme, for the card and all it holds (a list's viewport too),
+    // whatever palette the dialog came by: over a station's screen it was the page's.
+    followScheme(m_card, QPalette::Window, &ColorScheme::surfaceContainerHigh);
+    followScheme(m_card, QPalette::Base, &ColorScheme::surfaceContainerHigh);
+    m_card->setFixedWidth(fittedCardWidth(parentWidget(), cardWidth));
     m_card->installEventFilter(this);
 
     QFont titleFont = m_title->font();
@@ -55,6 +73,11 @@ OverlayDialog::OverlayDialog(QWidget* context, int cardWidth)
     layout->addStretch();
     layout->addWidget(m_card, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
+
+int OverlayDialog::cardWidth() const
+{
+    return m_card->minimumWidth();
 }
 
 QCoro::Task<std::optional<int>> closedWith(QDialog* dialog)
@@ -83,8 +106,10 @@ QCoro::Task<int> OverlayDialog::run()
 
 bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        fitCard();
+    }
     // An error line that appears under a field asks the card for more room.
     if (watched == m_card && event->type() == QEvent::LayoutRequest)
         fitCard();
@@ -179,9 +204,17 @@ void OverlayDialog::fitCard()
 {
     // Wrapped texts (a long name from the server) need the height that the card's width gives
     // them; the box layout around the card would size it for the whole window's width and cut
-    // them, and squeeze the fields below their height.
-    if (m_card->layout()->hasHeightForWidth())
-        m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(m_card->width()));
+    // them, and squeeze the fields below their height. No more either: a wrapped title's own
+    // guess at its height would leave empty bands above and below it. A card taller than the
+    // window gives way as far as its content can (a list that scrolls).
+    const QLayout* layout = m_card->layout();
+    if (!layout->hasHeightForWidth())
+        return;
+    int height = layout->totalHeightForWidth(m_card->width());
+    if (parentWidget())
+        height = std::max(std::min(height, parentWidget()->height() - 2 * windowMargin),
+            layout->totalMinimumSize().height());
+    m_card->setFixedHeight(height);
 }
 
 void OverlayDialog::showEvent(QShowEvent* event)
@@ -207,7 +240,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, scrimAlpha));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setBrush(m_card->palette().color(QPalette::Window));
     painter.drawRoundedRect(QRectF(m_card->geometry()), cardRadius, cardRadius);
 }
 

@@ -25,10 +25,14 @@ QCoro::Task<std::optional<int>> closedWith(QDialog* dialog);
 class OverlayDialog : public QDialog {
     Q_OBJECT
 public:
+    // `cardWidth` at the standard text size: the card grows with the device's text size, as
+    // far as the window leaves room for it.
     OverlayDialog(QWidget* context, int cardWidth);
 
     // The card's title, then whatever the dialog puts below it.
     QLabel* title() const { return m_title; }
+    // The width the card was given.
+    int cardWidth() const;
     QVBoxLayout* body() const { return m_body; }
 
     // Opens the dialog with open() and completes with its result code once it is closed.

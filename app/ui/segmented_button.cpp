@@ -2,6 +2,7 @@
 
 #include "ui/icons.h"
 #include "ui/scheme_role.h"
+#include "ui/style.h"
 #include "ui/style_paint.h"
 
 #include <QButtonGroup>
@@ -10,6 +11,9 @@
 #include <QPainterPath>
 #include <QStyleOption>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kestrolan {
 
@@ -44,14 +48,16 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(labelFont());
-        return { padding + glyph + iconGap + metrics.horizontalAdvance(text()) + padding,
-            material::touchTarget - 2 * line };
+        // Rounded up and a pixel more: eliding measures in fractions, and a label exactly as
+        // wide as its room would lose its end.
+        const int label = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text()))) + 1;
+        return { padding + glyph + iconGap + label + padding,
+            scaledSize(material::touchTarget) - 2 * line };
     }
 
     QSize minimumSizeHint() const override
     {
-        return { material::touchTarget, sizeHint().height() };
+        return { scaledSize(material::touchTarget), sizeHint().height() };
     }
 
 protected:
@@ -133,6 +139,19 @@ void SegmentedButton::setChecked(int id)
 {
     if (QAbstractButton* chosen = m_group->button(id))
         chosen->setChecked(true);
+}
+
+QSize SegmentedButton::sizeHint() const
+{
+    const QList<QAbstractButton*> segments = m_group->buttons();
+    int widest = 0;
+    int height = 0;
+    for (const QAbstractButton* segment : segments) {
+        widest = std::max(widest, segment->sizeHint().width());
+        height = std::max(height, segment->sizeHint().height());
+    }
+    const int count = int(segments.size());
+    return { count * widest + std::max(count - 1, 0) * line + 2 * line, height + 2 * line };
 }
 
 void SegmentedButton::paintEvent(QPaintEvent*)

@@ -21,6 +21,8 @@ public:
     QToolButton* addSegment(int id, const QString& pictogram);
     QAbstractButton* segment(int id) const;
     void setChecked(int id);
+    // The segments are equal: each as wide as the widest label needs.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void idClicked(int id);

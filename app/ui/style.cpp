@@ -4,6 +4,7 @@
 #include "ui/theme_palette.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <cmath>
 
 namespace kestrolan {
 
@@ -31,7 +34,7 @@ bool isRoundedDialog(const QWidget* widget)
         && widget->testAttribute(Qt::WA_TranslucentBackground);
 }
 
-QSize menuItemSize(const QStyleOptionMenuItem& item, const QSize& contents)
+QSize menuItemSize(const QStyleOptionMenuItem& item, const QSize& contents, int target)
 {
     if (item.menuItemType == QStyleOptionMenuItem::Separator)
         return { contents.width(), menuSeparatorHeight };
@@ -42,7 +45,7 @@ QSize menuItemSize(const QStyleOptionMenuItem& item, const QSize& contents)
         width += menuIndicator + item.reservedShortcutWidth;
     if (item.menuItemType == QStyleOptionMenuItem::SubMenu)
         width += menuIndicator;
-    return { width, std::max(touchTarget, contents.height()) };
+    return { width, std::max(target, contents.height()) };
 }
 
 } // namespace
@@ -75,9 +78,9 @@ int MaterialStyle::pixelMetric(
     case PM_ScrollBarExtent:
         return scrollBarExtent;
     case PM_ScrollBarSliderMin:
-        return touchTarget;
+        return scaled(touchTarget);
     case PM_ButtonIconSize:
-        return 20;
+        return scaled(20);
     case PM_TextCursorWidth:
         return 2;
     default:
@@ -109,21 +112,21 @@ QSize MaterialStyle::sizeFromContents(
 {
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         button && type == CT_PushButton) {
-        const int padding = buttonVariant(*button, widget) == ButtonVariant::text
-            ? textButtonPadding
-            : buttonPadding;
-        return { std::max(size.width() + 2 * padding, touchTarget),
-            std::max(size.height() + 20, touchTarget) };
+        const int padding
+            = scaled(buttonVariant(*button, widget) == ButtonVariant::text ? textButtonPadding
+                                                                           : buttonPadding);
+        return { std::max(size.width() + 2 * padding, scaled(touchTarget)),
+            std::max(size.height() + scaled(20), scaled(touchTarget)) };
     }
     if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         item && type == CT_MenuItem)
-        return menuItemSize(*item, size);
+        return menuItemSize(*item, size, scaled(touchTarget));
     switch (type) {
     case CT_LineEdit:
-        return { size.width() + 2 * fieldPadding, std::max(size.height(), fieldHeight) };
+        return { size.width() + 2 * fieldPadding, std::max(size.height(), scaled(fieldHeight)) };
     case CT_ToolButton:
         return QProxyStyle::sizeFromContents(type, option, size, widget)
-            .expandedTo({ touchTarget, touchTarget });
+            .expandedTo({ scaled(touchTarget), scaled(touchTarget) });
     default:
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
@@ -152,7 +155,7 @@ QRect MaterialStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     int thumb = length;
     if (range > 0) {
         thumb = int(qint64(bar->pageStep) * length / (range + bar->pageStep));
-        thumb = std::clamp(thumb, std::min(touchTarget, length), length);
+        thumb = std::clamp(thumb, std::min(scaled(touchTarget), length), length);
     }
     const int start = sliderPositionFromValue(
         bar->minimum, bar->maximum, bar->sliderPosition, length - thumb, bar->upsideDown);
@@ -274,6 +277,17 @@ void MaterialStyle::unpolish(QWidget* widget)
     if (isRoundedDialog(widget))
         widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
+}
+
+double sizeFactor()
+{
+    const auto* style = qobject_cast<const MaterialStyle*>(QApplication::style());
+    return style ? style->sizeFactor() : 1.0;
+}
+
+int scaledSize(double base)
+{
+    return int(std::lround(base * sizeFactor()));
 }
 
 bool MaterialStyle::eventFilter(QObject* watched, QEvent* event)

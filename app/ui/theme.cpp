@@ -45,8 +45,17 @@ Theme::Theme(SystemAppearance& appearance, QObject* parent)
 
     if (!qobject_cast<MaterialStyle*>(QApplication::style()))
         QApplication::setStyle(new MaterialStyle(target()));
-    useRoboto();
+    setTextSize(m_textSize);
     show(target());
+}
+
+void Theme::setTextSize(TextSize size)
+{
+    m_textSize = size;
+    const double factor = textSizeFactor(size);
+    if (auto* style = qobject_cast<MaterialStyle*>(QApplication::style()))
+        style->setSizeFactor(factor);
+    useRoboto(factor);
 }
 
 void Theme::follow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/text_size.h"
 #include "ui/theme_scheme.h"
 
 #include <QObject>
@@ -19,6 +20,10 @@ class SystemAppearance;
 // property "variant" ("filled", "tonal", "outlined", "text") chooses explicitly, and "tone"
 // "error" paints it in the error colours (a destructive action). A QFrame with the StyledPanel
 // shape is a card.
+//
+// The device's text size is one factor for type and touch targets alike: the style's touch
+// sizes, the application font and every size a terminal screen sets through `typeFont` and
+// `scaledSize`. Screens read it when they are built, so a new size shows on the next screen.
 class Theme : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +33,8 @@ public:
     explicit Theme(SystemAppearance& appearance, QObject* parent = nullptr);
 
     bool dark() const { return m_dark; }
+    TextSize textSize() const { return m_textSize; }
+    void setTextSize(TextSize size);
     // What is on screen now: during a transition, a blend of the two schemes.
     const ColorScheme& shown() const { return m_shown; }
 
@@ -40,6 +47,7 @@ private:
     const ColorScheme m_lightScheme;
     const ColorScheme m_darkScheme;
     bool m_dark;
+    TextSize m_textSize = TextSize::standard;
     ColorScheme m_from;
     ColorScheme m_shown;
     QVariantAnimation* m_transition;

@@ -36,11 +36,11 @@ void registerFaces()
 
 } // namespace
 
-void useRoboto()
+void useRoboto(double sizeFactor)
 {
     registerFaces();
     QFont body(QStringLiteral("Roboto"));
-    body.setPixelSize(bodyPixels);
+    body.setPixelSize(qRound(bodyPixels * sizeFactor));
     QApplication::setFont(body);
     QFont label = body;
     label.setWeight(QFont::Medium);

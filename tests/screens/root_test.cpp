@@ -30,6 +30,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(kestrolan::DeviceMe)
+Q_DECLARE_METATYPE(std::optional<kestrolan::DeviceMe>)
 Q_DECLARE_METATYPE(kestrolan::DeviceKind)
 Q_DECLARE_METATYPE(std::function<kestrolan::DeviceMe()>)
 
@@ -86,6 +87,8 @@ struct Fixture {
     FakeApi* api = new FakeApi;
     std::vector<QPointer<Realtime>> channels;
     std::deque<std::optional<SettingsResult>> settingsOutcomes;
+    // The text sizes the root handed the look, in order.
+    std::vector<TextSize> appliedSizes;
     // Where the channels go: nowhere, unless a test runs a Socket.IO server.
     QString realtimeUrl = QStringLiteral("http://127.0.0.1:9");
     std::unique_ptr<Root> root;
@@ -108,11 +111,16 @@ struct Fixture {
                 channels.push_back(channel.get());
                 return channel;
             },
-            [this](QWidget*, ApiClient&, QString) -> QCoro::Task<std::optional<SettingsResult>> {
+            [this](QWidget*, ApiClient&, QString,
+                Preferences&) -> QCoro::Task<std::optional<SettingsResult>> {
                 const auto outcome = settingsOutcomes.front();
                 settingsOutcomes.pop_front();
                 co_return outcome;
             },
+            {},
+            nullptr,
+            {},
+            [this](TextSize size) { appliedSizes.push_back(size); },
         });
         root->resize(800, 600);
     }
@@ -320,6 +328,36 @@ private Q_SLOTS:
         auto* notice = f.root->findChild<QLabel*>(QStringLiteral("notice"));
         QVERIFY(notice && notice->isVisibleTo(f.root.get()));
         QCOMPARE(notice->text(), QStringLiteral("Settings saved"));
+    }
+
+    // The look gets the stored size before the first screen (standard: nothing is stored);
+    // saved settings that changed it make the screen again at the new size, and settings
+    // that kept it keep the screen.
+    void savedSettingsWithANewTextSizeMakeTheScreenAgain_data()
+    {
+        QTest::addColumn<QString>("savedSize");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("same size") << QStringLiteral("standard") << false;
+        QTest::newRow("new size") << QStringLiteral("largest") << true;
+    }
+
+    void savedSettingsWithANewTextSizeMakeTheScreenAgain()
+    {
+        QFETCH(QString, savedSize);
+        QFETCH(bool, fresh);
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { returns(device(DeviceKind::forklift)) };
+        f.startAndPassSplash();
+        QCOMPARE(f.appliedSizes, std::vector { TextSize::standard });
+        QPointer<QWidget> screen = f.root->screen();
+
+        f.api->meReplies = { returns(device(DeviceKind::forklift)) };
+        f.settingsOutcomes = { SettingsResult::saved };
+        f.preferences.setText(QStringLiteral("text_size"), savedSize);
+        QVERIFY(await(f.root->_settings()).ok());
+        QCOMPARE(f.appliedSizes.back(), textSizeNamed(savedSize));
+        QCOMPARE(f.screen(), QStringLiteral("forkliftScreen"));
+        QCOMPARE(f.root->screen() != screen.data(), fresh);
     }
 
     void aBoardShowsTheBoardOnItsOwnChannel()
@@ -551,27 +589,47 @@ private Q_SLOTS:
         QCOMPARE(f.screen(), QStringLiteral("connectScreen"));
     }
 
+    // A refused list makes the root read the record again: a device removed on the server is
+    // forgotten, one still paired stays, and a driver whose sign-in lapsed lands on the
+    // sign-in instead of a list that nobody may see.
     void anyRefusedRequestMakesTheRootCheckThePairing_data()
     {
+        QTest::addColumn<DeviceMe>("before");
+        QTest::addColumn<std::optional<DeviceMe>>("reread");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("stillPaired");
-        QTest::newRow("removed on the server") << false;
-        QTest::newRow("still paired") << true;
+        QTest::newRow("removed on the server")
+            << device(DeviceKind::location) << std::optional<DeviceMe>() << 401
+            << QStringLiteral("UNAUTHORIZED") << QStringLiteral("connectScreen") << false;
+        QTest::newRow("still paired")
+            << device(DeviceKind::location) << std::optional(device(DeviceKind::location)) << 401
+            << QStringLiteral("UNAUTHORIZED") << QStringLiteral("locationScreen") << true;
+        QTest::newRow("a driver's sign-in lapsed")
+            << device(DeviceKind::forklift, true, true)
+            << std::optional(device(DeviceKind::forklift, true)) << 403
+            << QStringLiteral("OPERATOR_REQUIRED") << QStringLiteral("operatorLoginScreen") << true;
     }
 
     void anyRefusedRequestMakesTheRootCheckThePairing()
     {
+        QFETCH(DeviceMe, before);
+        QFETCH(std::optional<DeviceMe>, reread);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(QString, screen);
         QFETCH(bool, stillPaired);
         Fixture f(QStringLiteral("tok"));
-        f.api->meReplies = { returns(device(DeviceKind::location)) };
+        f.api->meReplies = { returns(before) };
         f.startAndPassSplash();
-        if (!stillPaired)
-            f.api->meReplies = { fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
-        f.api->failNext("activeCalls",
-            std::make_exception_ptr(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})));
+        f.api->meReplies
+            = { reread ? returns(*reread)
+                       : fails(ApiException(401, QStringLiteral("UNAUTHORIZED"), {})) };
+        f.api->failNext("activeCalls", std::make_exception_ptr(ApiException(status, code, {})));
         QCoro::waitFor(f.root->session().callsController()->refresh());
         QTRY_COMPARE(f.api->count("me"), 2);
-        QTRY_COMPARE(f.screen(),
-            stillPaired ? QStringLiteral("locationScreen") : QStringLiteral("connectScreen"));
+        QTRY_COMPARE(f.screen(), screen);
         QCOMPARE(f.storedToken().has_value(), stillPaired);
     }
 

@@ -2,6 +2,7 @@
 #include "screens/forklift/job_view.h"
 #include "screens/location/call_button.h"
 #include "screens/location/location_calls.h"
+#include "screens/location/location_dialogs.h"
 #include "screens/location/location_panel.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/pairing/server_dialog.h"
@@ -194,6 +195,34 @@ private Q_SLOTS:
         const double ratio
             = inkContrast(image.copy(12, 8, image.width() - 24, image.height() - 16), face);
         // Large bold text would pass at 3:1; the detail line under the name is small.
+        QVERIFY2(ratio >= 4.5, QByteArray::number(ratio));
+    }
+
+    // The confirmation's card in the type's colour: its name, pictogram and destination in
+    // the ink that reads on it, for every demo colour.
+    void confirmationCardReadsOnItsColour_data() { callButtonTextReadsOnItsFace_data(); }
+    void confirmationCardReadsOnItsColour()
+    {
+        QFETCH(QString, color);
+        QFETCH(bool, open);
+        if (open)
+            QSKIP("the card has no open state");
+        themed();
+        QWidget page;
+        page.resize(900, 700);
+        CallType type;
+        type.name = QStringLiteral("Empty pallets");
+        auto* dialog = new CallConfirmDialog(type, QColor(color),
+            callTypeIcon(QStringLiteral("pallet")), QStringLiteral("Dock 4"), &page);
+        dialog->open();
+        page.show();
+        auto* card = dialog->findChild<QWidget*>(QStringLiteral("confirmCallCard"));
+        QTRY_VERIFY(card->isVisible());
+        const QImage image = card->grab().toImage();
+        const QColor face = image.pixelColor(4, image.height() / 2);
+        QCOMPARE(face.rgb(), QColor(color).rgb());
+        const double ratio
+            = inkContrast(image.copy(16, 16, image.width() - 32, image.height() - 32), face);
         QVERIFY2(ratio >= 4.5, QByteArray::number(ratio));
     }
 

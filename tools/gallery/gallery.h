@@ -31,6 +31,10 @@ inline void settle(int milliseconds)
 // connect screen with its language button, in the light and the dark scheme.
 void workScreens(const QDir& folder);
 
+// The location, forklift (incoming and job) and sign-in screens at each text size, at a PC's,
+// an upright tablet's and a wall's size, light and dark; with the destination dialog.
+void textSizeScreens(const QDir& folder);
+
 // The board with the simulator's demo plant at a tablet's, a PC's and a wall's size, in each
 // layout, empty, offline and before its first snapshot.
 void boardScreens(const QDir& folder);

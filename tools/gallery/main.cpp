@@ -255,7 +255,7 @@ void pairingScreens(const QDir& folder)
         [](Assignment, QString) -> QCoro::Task<> { co_return; }, [] {});
     save(editing, size, folder, QStringLiteral("setup_editing"));
 
-    openDeviceSettings(connect, api, QStringLiteral("Line 3"));
+    openDeviceSettings(connect, api, QStringLiteral("Line 3"), preferences);
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
     password->setText(QStringLiteral("12345"));
     Q_EMIT password->returnPressed();
@@ -325,7 +325,7 @@ void pairingLook(const QString& language, bool dark, const QDir& folder)
     first.findChild<QAbstractButton*>(QStringLiteral("choice_l5"))->click();
     save(first, size, folder, QStringLiteral("setup_first") + suffix);
 
-    openDeviceSettings(connect, api, QStringLiteral("Line 3"));
+    openDeviceSettings(connect, api, QStringLiteral("Line 3"), preferences);
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
     password->setText(QStringLiteral("12345"));
     Q_EMIT password->returnPressed();
@@ -501,6 +501,11 @@ int main(int argc, char** argv)
         gallery::boardScreens(folder);
         return 0;
     }
+    // `kestrolan-gallery FOLDER text-sizes` renders the terminals at each text size alone.
+    if (argc > 2 && QByteArray(argv[2]) == "text-sizes") {
+        gallery::textSizeScreens(folder);
+        return 0;
+    }
 
     {
         // As in the program, the theme (and with it Roboto) is in place before the splash.
@@ -525,6 +530,7 @@ int main(int argc, char** argv)
             piecesScreens(QString::fromLatin1(language), dark ? "dark" : "light", folder);
     }
     gallery::workScreens(folder);
+    gallery::textSizeScreens(folder);
     gallery::boardScreens(folder);
     return 0;
 }

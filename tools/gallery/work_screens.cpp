@@ -12,14 +12,18 @@
 #include "screens/location/location_screen.h"
 #include "screens/operator/operator_login_screen.h"
 #include "screens/pairing/connect_screen.h"
+#include "screens/pairing/setup_screen.h"
 #include "screens/shared/call_type_look.h"
 #include "server/server_config.h"
+#include "ui/text_size.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -317,7 +321,125 @@ void operatorScreens(const QDir& folder)
     }
 }
 
+// The transport job and the offered calls of a forklift.
+std::pair<std::vector<Call>, std::vector<Call>> forkliftCalls()
+{
+    std::vector<Call> offered;
+    Call full = sampleCall(QStringLiteral("f1"), QStringLiteral("loc-1"), QStringLiteral("1"),
+        QStringLiteral("Take full pallet away"), QStringLiteral("#16A34A"),
+        QStringLiteral("inventory_2"), CallStatus::pending, 3);
+    full.flow = CallFlow::transport;
+    full.targetLocationName = QStringLiteral("Warehouse inbound south gate, ramp 4");
+    full.note = QStringLiteral("Two stacks by the gate, the left one first");
+    offered.push_back(full);
+    Call empties = sampleCall(QStringLiteral("f2"), QStringLiteral("loc-2"), QStringLiteral("0"),
+        QStringLiteral("Empty pallets"), QStringLiteral("#2563EB"), QStringLiteral("pallet"),
+        CallStatus::pending, 7);
+    empties.note = QStringLiteral("Two stacks by the gate");
+    offered.push_back(empties);
+    std::vector<Call> holding = offered;
+    holding[0].status = CallStatus::accepted;
+    return { offered, holding };
+}
+
+// One text size in one scheme: the station, its destination dialog, the forklift's offered
+// calls and its job, the settings page and the card sign-in.
+void textSizeLook(TextSize size, const QString& scheme, const QDir& folder)
+{
+    const QString prefix = QStringLiteral("textsize_") + textSizeName(size) + QLatin1Char('_');
+    const QString suffix = QLatin1Char('_') + scheme;
+    MemoryPreferences preferences;
+    ServerConfig serverConfig(preferences, folder.path());
+    const std::vector<QSize> sizes { landscape, portrait, QSize(1920, 1080) };
+
+    FixedCalls stationApi(stationCalls());
+    const std::unique_ptr<CallsController> stationList = liveController(stationApi);
+    const DeviceMe me = station(6);
+    for (const QSize window : sizes) {
+        LocationScreen screen(
+            me, stationList.get(), [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
+        save(screen, window, folder, sized(prefix + QStringLiteral("location") + suffix, window));
+        const CallType& transport = me.callTypes[1];
+        auto* dialog = new TargetDialog(transport, parseHex(transport.color), &screen);
+        dialog->open();
+        settle(300);
+        save(screen, window, folder,
+            sized(prefix + QStringLiteral("location_destination") + suffix, window));
+        dialog->reject();
+        delete dialog;
+    }
+
+    DeviceMe truck;
+    truck.kind = DeviceKind::forklift;
+    truck.name = QStringLiteral("Truck tablet");
+    truck.forkliftName = QStringLiteral("FL-07 Tugger train");
+    truck.operator_
+        = Operator { QStringLiteral("o1"), QStringLiteral("Dana Weber"), QStringLiteral("4711") };
+    const auto [offered, holding] = forkliftCalls();
+    for (const auto& [calls, name] : { std::pair(offered, QStringLiteral("forklift_incoming")),
+             std::pair(holding, QStringLiteral("forklift_job")) }) {
+        FixedCalls api(calls);
+        const std::unique_ptr<CallsController> controller = liveController(api);
+        for (const QSize window : sizes) {
+            ForkliftScreen screen(
+                truck, controller.get(), [] {}, []() -> QCoro::Task<> { co_return; }, serverConfig);
+            save(screen, window, folder, sized(prefix + name + suffix, window));
+        }
+    }
+
+    SetupOptions options;
+    options.projectName = QStringLiteral("Werk Süd");
+    for (const char* name : { "Press line 1", "Paint shop", "Loading dock 1", "Shipping" })
+        options.locations.push_back({ QString::fromUtf8(name), QString::fromUtf8(name), false });
+    options.current = Assignment { DeviceKind::location, QStringLiteral("Press line 1") };
+    for (const QSize window : sizes) {
+        // In a page stack, as the settings page is shown over the work screen.
+        QWidget shell;
+        auto* pages = new QStackedWidget(&shell);
+        auto* column = new QVBoxLayout(&shell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(pages);
+        pages->addWidget(new SetupScreen(
+            options, QStringLiteral("Press line 1 terminal"),
+            [](Assignment, QString) -> QCoro::Task<> { co_return; }, [] {}, size));
+        save(shell, window, folder, sized(prefix + QStringLiteral("settings") + suffix, window));
+        if (shell.size() != window)
+            qWarning("The settings page at %s does not fit %dx%d", qPrintable(textSizeName(size)),
+                window.width(), window.height());
+    }
+
+    AppLocale locale(preferences);
+    ApiClient api;
+    CardReader cardReader;
+    DeviceMe driverless = truck;
+    driverless.operator_.reset();
+    driverless.operatorRequired = true;
+    for (const QSize window : sizes) {
+        OperatorLoginScreen screen(
+            driverless, api, []() -> QCoro::Task<> { co_return; }, [] {}, serverConfig, &locale,
+            cardReader);
+        screen.setAttribute(Qt::WA_DontShowOnScreen);
+        screen.resize(window);
+        screen.show();
+        settle(50);
+        save(screen, window, folder, sized(prefix + QStringLiteral("sign_in") + suffix, window));
+    }
+}
+
 } // namespace
+
+void textSizeScreens(const QDir& folder)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    for (const bool dark : { false, true }) {
+        ManualAppearance appearance(dark);
+        Theme theme(appearance);
+        for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest }) {
+            theme.setTextSize(size);
+            textSizeLook(size, dark ? QStringLiteral("dark") : QStringLiteral("light"), folder);
+        }
+    }
+}
 
 void workScreens(const QDir& folder)
 {

@@ -10,6 +10,7 @@
 #include "screens/forklift/job_view.h"
 #include "screens/shared/call_request.h"
 #include "ui/fonts.h"
+#include "ui/style.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -34,7 +35,7 @@ ForkliftScreen::ForkliftScreen(DeviceMe record, CallsController* controller,
     m_empty->setObjectName(QStringLiteral("noIncomingCalls"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_empty->setFont(pixelFont(m_empty->font(), 24));
+    m_empty->setFont(typeFont(m_empty, 24));
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_incoming);
     m_pages->addWidget(m_job);

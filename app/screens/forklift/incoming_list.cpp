@@ -8,6 +8,7 @@
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/scroll_column.h"
+#include "ui/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ IncomingList::IncomingList(QWidget* parent)
 {
     setObjectName(QStringLiteral("incomingCalls"));
     m_heading->setObjectName(QStringLiteral("incomingHeading"));
-    m_heading->setFont(pixelFont(m_heading->font(), 22));
+    m_heading->setFont(typeFont(m_heading, 22));
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(8);
     m_layout->addWidget(m_heading);

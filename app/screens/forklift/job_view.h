@@ -15,7 +15,8 @@ class ElidedLabel;
 
 // The forklift's current job, full-screen: what it is, where to go, and the one next step as a
 // big button, with Release until the forklift has arrived. Kept and updated in place while the
-// job is current.
+// job is current. At a text size above the standard one, where to go, the note and the next
+// step grow on into the height the screen leaves free, up to twice their size.
 class JobView : public QWidget {
     Q_OBJECT
 public:
@@ -24,10 +25,21 @@ public:
     void setJob(const Call& job, int waiting, bool busy);
     const QString& jobId() const { return m_jobId; }
 
+    // How much the lines that grow into the free height have grown: 1 to 2.
+    double growth() const { return m_growth; }
+
 Q_SIGNALS:
     void actionRequested(const QString& callId, CallAction action);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The growing lines' type and the step's look at `growth`.
+    void applyGrowth(double growth);
+    // The largest growth that still fits the view's height.
+    void fitGrowth();
+
     QLabel* m_heading;
     CallTypeDisc* m_pictogram;
     ElidedLabel* m_type;
@@ -40,6 +52,9 @@ private:
     QPushButton* m_release;
     QString m_jobId;
     CallAction m_stepAction = CallAction::arrive;
+    bool m_loaded = false;
+    bool m_greenStep = false;
+    double m_growth = 1.0;
 };
 
 } // namespace kestrolan

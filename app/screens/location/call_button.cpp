@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/contrast.h"
 #include "ui/icons.h"
+#include "ui/style.h"
 #include "ui/text_lines.h"
 
 #include <QEvent>
@@ -52,15 +53,19 @@ std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall, 
     return std::nullopt;
 }
 
-CallButtonMetrics callButtonMetrics(double height, bool hasPictogram)
+CallButtonMetrics callButtonMetrics(double height, bool hasPictogram, double sizeFactor)
 {
-    const double h = std::isfinite(height) && height > 0 ? height : 84;
+    // The rules are those of a standard row, read at the height a standard row would have.
+    const double h = std::isfinite(height) && height > 0 ? height / sizeFactor : 84;
     CallButtonMetrics metrics;
     metrics.fontSize = std::clamp(h * 0.2, 18.0, 32.0);
     metrics.smallSize = std::clamp(metrics.fontSize * 0.6, 13.0, 18.0);
     metrics.largePictogram = hasPictogram && h >= 110;
     metrics.pictogramSize
         = metrics.largePictogram ? std::clamp(h * 0.3, 32.0, 64.0) : metrics.fontSize * 1.2;
+    metrics.fontSize *= sizeFactor;
+    metrics.smallSize *= sizeFactor;
+    metrics.pictogramSize *= sizeFactor;
     return metrics;
 }
 
@@ -158,7 +163,7 @@ void CallButton::paintFace(QPainter& painter) const
 CallButton::Content CallButton::layOutContent(double innerWidth) const
 {
     Content c;
-    c.metrics = callButtonMetrics(height(), m_pictogram.has_value());
+    c.metrics = callButtonMetrics(height(), m_pictogram.has_value(), sizeFactor());
     c.leadingPictogram = m_pictogram && !c.metrics.largePictogram;
     c.leading = c.leadingPictogram ? c.metrics.pictogramSize + pictogramGap : 0;
     const double columnWidth = std::max(1.0, innerWidth - c.leading);

@@ -28,7 +28,9 @@ struct CallButtonMetrics {
     double pictogramSize = 0;
 };
 
-CallButtonMetrics callButtonMetrics(double height, bool hasPictogram);
+// `sizeFactor` (the device's text size) multiplies every bound: the smallest row's type is
+// 18 × sizeFactor.
+CallButtonMetrics callButtonMetrics(double height, bool hasPictogram, double sizeFactor = 1.0);
 
 // The big button of one call type. What pressing it does belongs to the location screen.
 class CallButton : public QAbstractButton {

@@ -1,6 +1,7 @@
 #include "screens/location/call_button_grid.h"
 
 #include "screens/location/call_layout.h"
+#include "ui/style.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,7 +56,7 @@ void CallButtonGrid::arrange()
 {
     const auto layout = [this](QSizeF area) {
         return layoutCallGrid(m_columns, static_cast<int>(m_wide.size()),
-            static_cast<int>(m_regular.size()), m_fill, area);
+            static_cast<int>(m_regular.size()), m_fill, area, sizeFactor());
     };
     QSizeF area = size();
     CallGridGeometry geometry = layout(area);

@@ -79,9 +79,17 @@ double naturalGridHeight(int rows)
     return gridHeight(smallestRow, rows);
 }
 
-CallLayoutPlan planCallLayout(
-    int typeCount, int openCount, QSizeF size, int priorityCount, std::optional<ListHeights> list)
+CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int priorityCount,
+    std::optional<ListHeights> list, double sizeFactor)
 {
+    if (sizeFactor != 1.0) {
+        if (list)
+            list = ListHeights { list->two / sizeFactor, list->four / sizeFactor };
+        CallLayoutPlan plan
+            = planCallLayout(typeCount, openCount, size / sizeFactor, priorityCount, list);
+        plan.extent *= sizeFactor;
+        return plan;
+    }
     const double w = size.width();
     const double h = size.height();
     const bool listEmpty = openCount == 0;
@@ -113,8 +121,19 @@ CallLayoutPlan planCallLayout(
 }
 
 CallGridGeometry layoutCallGrid(
-    int columns, int wideCount, int regularCount, bool fill, QSizeF area)
+    int columns, int wideCount, int regularCount, bool fill, QSizeF area, double sizeFactor)
 {
+    if (sizeFactor != 1.0) {
+        CallGridGeometry geometry
+            = layoutCallGrid(columns, wideCount, regularCount, fill, area / sizeFactor);
+        const auto grow = [sizeFactor](QRectF& rect) {
+            rect = QRectF(rect.topLeft() * sizeFactor, rect.size() * sizeFactor);
+        };
+        std::for_each(geometry.wide.begin(), geometry.wide.end(), grow);
+        std::for_each(geometry.regular.begin(), geometry.regular.end(), grow);
+        geometry.height *= sizeFactor;
+        return geometry;
+    }
     columns = std::max(columns, 1);
     const int regularRows = (regularCount + columns - 1) / columns;
     const int rows = wideCount + regularRows;

@@ -40,9 +40,11 @@ struct ListHeights {
     double four = 0;
 };
 
-// Without measured heights the list is planned with a row of 72 and 64 of headings.
+// Without measured heights the list is planned with a row of 72 and 64 of headings. Every size
+// of the plan is a standard size times `sizeFactor` (the device's text size): a larger text
+// plans as a smaller window would, in fewer and taller rows.
 CallLayoutPlan planCallLayout(int typeCount, int openCount, QSizeF size, int priorityCount,
-    std::optional<ListHeights> list = std::nullopt);
+    std::optional<ListHeights> list = std::nullopt, double sizeFactor = 1.0);
 
 // Where each button of a grid goes, in the grid's own coordinates. `height` is the height the
 // grid's content needs: the block height when it fills an area, the list height when it scrolls.
@@ -53,6 +55,6 @@ struct CallGridGeometry {
 };
 
 CallGridGeometry layoutCallGrid(
-    int columns, int wideCount, int regularCount, bool fill, QSizeF area);
+    int columns, int wideCount, int regularCount, bool fill, QSizeF area, double sizeFactor = 1.0);
 
 } // namespace kestrolan

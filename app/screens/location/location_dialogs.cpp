@@ -4,6 +4,7 @@
 #include "screens/shared/filled_button.h"
 #include "ui/contrast.h"
 #include "ui/icons.h"
+#include "ui/style.h"
 #include "ui/text_lines.h"
 
 #include <QFontInfo>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int confirmWidth = 420;
 constexpr int gridWidth = 520;
+// The card's margins and the room of the grid's scroll bar beside it.
+constexpr int cardSides = 64;
 constexpr int tileMaxWidth = 240;
 constexpr double tileAspect = 2.4;
 constexpr int tileGap = 12;
@@ -89,15 +92,18 @@ private:
     QString m_name;
 };
 
-QLabel* whiteLabel(const QString& text, int size, int weight, QWidget* parent)
+// A line on the call type's card, in the ink that reads on the type's colour.
+QLabel* cardLabel(const QString& text, int size, int weight, QColor ink, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        QStringLiteral("color: white; font-size: %1px; font-weight: %2;").arg(size).arg(weight));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
+                             .arg(ink.name())
+                             .arg(scaledSize(size))
+                             .arg(weight));
     return label;
 }
 
@@ -112,32 +118,37 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("confirmCallCard"));
-    card->setMinimumWidth(280);
-    card->setMaximumWidth(420);
+    card->setMinimumWidth(scaledSize(280));
+    card->setMaximumWidth(scaledSize(420));
     card->setStyleSheet(QStringLiteral("#confirmCallCard { background: %1; border-radius: 16px; }")
                             .arg(color.name()));
+    // White fails on light call-type colours; the call buttons' rule picks what reads.
+    const QColor ink = readableInk(color);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 20, 16, 20);
     cardLayout->setSpacing(8);
     if (pictogram) {
         auto* icon = new QLabel(card);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(materialIcon(*pictogram, QColor(Qt::white)).pixmap(44, 44));
+        const int side = scaledSize(44);
+        icon->setPixmap(materialIcon(*pictogram, ink).pixmap(side, side));
         cardLayout->addWidget(icon);
     }
-    cardLayout->addWidget(whiteLabel(type.name, 26, 600, card));
+    cardLayout->addWidget(cardLabel(type.name, 26, 600, ink, card));
     if (destination)
-        cardLayout->addWidget(whiteLabel(QStringLiteral("→ ") + *destination, 18, 400, card));
+        cardLayout->addWidget(cardLabel(QStringLiteral("→ ") + *destination, 18, 400, ink, card));
 
     auto* cancel = new QPushButton(texts().cancel(), this);
     cancel->setObjectName(QStringLiteral("confirmCallCancel"));
     cancel->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(dark);"
-                       " border-radius: 20px; font-size: 18px; padding: 18px 16px; }"));
+                       " border-radius: 20px; font-size: %1px; padding: %2px 16px; }")
+            .arg(scaledSize(18))
+            .arg(scaledSize(18)));
     cancel->setAutoDefault(false);
     auto* call = new QPushButton(texts().callNow(), this);
     call->setObjectName(QStringLiteral("confirmCallNow"));
-    call->setStyleSheet(filledButtonStyle({ .background = color }));
+    setFilledLook(call, { .background = color });
     call->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(call, &QPushButton::clicked, this, &QDialog::accept);
@@ -153,13 +164,15 @@ CallConfirmDialog::CallConfirmDialog(const CallType& type, QColor color,
 }
 
 TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
-    : OverlayDialog(parent, gridWidth + 64)
+    : OverlayDialog(parent, gridWidth + cardSides)
 {
     setObjectName(QStringLiteral("chooseTargetDialog"));
     title()->setText(texts().chooseTarget());
 
-    const int columns
-        = static_cast<int>(std::ceil(double(gridWidth) / double(tileMaxWidth + tileGap)));
+    // The tiles fill the card the window and the text size gave it.
+    const int gridWidth = cardWidth() - cardSides;
+    const int columns = static_cast<int>(
+        std::ceil(double(gridWidth) / double(scaledSize(tileMaxWidth) + tileGap)));
     const double tileWidth = double(gridWidth - tileGap * (columns - 1)) / columns;
     const int tileHeight = static_cast<int>(std::lround(tileWidth / tileAspect));
 
@@ -174,12 +187,13 @@ TargetDialog::TargetDialog(const CallType& type, QColor color, QWidget* parent)
         tile->setObjectName(QStringLiteral("targetTile_") + target.id);
         tile->setFixedHeight(tileHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        tile->setStyleSheet(filledButtonStyle({ .background = color,
-            .text = readableInk(color),
-            .radius = 14,
-            .fontSize = 20,
-            .paddingX = tilePadding,
-            .paddingY = tilePadding }));
+        setFilledLook(tile,
+            { .background = color,
+                .text = readableInk(color),
+                .radius = 14,
+                .fontSize = 20,
+                .paddingX = tilePadding,
+                .paddingY = tilePadding });
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, id = target.id]() {
             m_chosen = id;

@@ -6,6 +6,8 @@
 #include "screens/shared/call_type_look.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/style.h"
+#include "ui/style_paint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +41,15 @@ OpenCallRow::OpenCallRow(const QString& callId, QWidget* parent)
     , m_cancel(new QToolButton(this))
 {
     setObjectName(QStringLiteral("openCall_") + callId);
-    setMinimumHeight(72);
+    setMinimumHeight(scaledSize(72));
     m_title->setObjectName(QStringLiteral("openCallTitle"));
     m_status->setObjectName(QStringLiteral("openCallStatus"));
     m_cancel->setObjectName(QStringLiteral("cancelCall_") + callId);
     m_cancel->setIcon(materialIcon(QStringLiteral("close")));
-    m_cancel->setIconSize(QSize(28, 28));
-    m_cancel->setFixedSize(48, 48);
+    const int icon = scaledSize(28);
+    const int target = scaledSize(material::touchTarget);
+    m_cancel->setIconSize(QSize(icon, icon));
+    m_cancel->setFixedSize(target, target);
     m_cancel->setAutoRaise(true);
     m_cancel->hide();
     connect(m_cancel, &QToolButton::clicked, this,

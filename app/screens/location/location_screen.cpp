@@ -17,6 +17,7 @@
 #include "screens/shared/call_type_look.h"
 #include "ui/notice.h"
 #include "ui/overlay_dialog.h"
+#include "ui/style.h"
 
 #include <QEvent>
 #include <QShortcut>
@@ -164,7 +165,8 @@ void LocationScreen::arrange()
     const int width = m_body->width();
     m_plan = planCallLayout(static_cast<int>(types.size()), m_entries, QSizeF(m_body->size()),
         priorities,
-        ListHeights { m_panel->heightShowing(2, width), m_panel->heightShowing(4, width) });
+        ListHeights { m_panel->heightShowing(2, width), m_panel->heightShowing(4, width) },
+        sizeFactor());
     const bool fill = m_plan.mode != CallLayoutMode::tabs;
     if (!m_grid || m_grid->columns() != m_plan.columns || m_grid->fill() != fill)
         buildGrid();
@@ -186,7 +188,7 @@ void LocationScreen::arrange()
             m_grid->setGeometry(0, 0, extent, h);
             m_panel->setGeometry(extent, 0, w - extent, h);
         } else {
-            const int strip = static_cast<int>(emptyListStrip);
+            const int strip = scaledSize(emptyListStrip);
             m_grid->setGeometry(0, 0, w, h - strip);
             m_panel->setGeometry(0, h - strip, w, strip);
         }

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/icons.h"
 #include "ui/scheme_role.h"
+#include "ui/style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,7 +21,8 @@ QToolButton* destination(const QString& name, QWidget* parent)
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(28, 28));
+    const int icon = scaledSize(28);
+    button->setIconSize(QSize(icon, icon));
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -36,7 +38,7 @@ LocationTabBar::LocationTabBar(QWidget* parent)
     , m_badge(new QLabel(this))
 {
     setObjectName(QStringLiteral("locationTabBar"));
-    setFixedHeight(barHeight);
+    setFixedHeight(scaledSize(barHeight));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::AlternateBase);
     auto* layout = new QHBoxLayout(this);

@@ -17,6 +17,7 @@
 #include "ui/notice.h"
 #include "ui/overlay_dialog.h"
 #include "ui/scroll_column.h"
+#include "ui/style.h"
 #include "ui/style_paint.h"
 
 #include <QApplication>
@@ -128,10 +129,11 @@ QHBoxLayout* OperatorLoginScreen::buildBar(
 {
     auto* barTitle = new ElidedLabel(titleOf(me), this);
     barTitle->setObjectName(QStringLiteral("signInBarTitle"));
-    barTitle->setFont(pixelFont(barTitle->font(), barTitlePixels));
+    barTitle->setFont(typeFont(barTitle, barTitlePixels));
     m_settings->setIcon(materialIcon(QStringLiteral("settings")));
     m_settings->setIconSize(QSize(24, 24));
-    m_settings->setMinimumSize(material::touchTarget, material::touchTarget);
+    m_settings->setMinimumSize(
+        scaledSize(material::touchTarget), scaledSize(material::touchTarget));
     m_settings->setAutoRaise(true);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 0, 0, 0);
@@ -147,8 +149,8 @@ QHBoxLayout* OperatorLoginScreen::buildBar(
 void OperatorLoginScreen::setUpHeading()
 {
     m_pictogram->setAlignment(Qt::AlignCenter);
-    m_pictogram->setFixedHeight(pictogramSize);
-    m_title->setFont(pixelFont(m_title->font(), headlinePixels));
+    m_pictogram->setFixedHeight(scaledSize(pictogramSize));
+    m_title->setFont(typeFont(m_title, headlinePixels));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignCenter);
@@ -167,8 +169,9 @@ void OperatorLoginScreen::setUpCardEntry()
 
     m_scan->setProperty("variant", QStringLiteral("outlined"));
     m_scan->setIcon(materialIcon(QStringLiteral("contactless"), QPalette::Highlight));
-    m_scan->setIconSize(QSize(24, 24));
-    m_scan->setMinimumHeight(2 * scanPadding + 24);
+    const int scanIcon = scaledSize(24);
+    m_scan->setIconSize(QSize(scanIcon, scanIcon));
+    m_scan->setMinimumHeight(2 * scaledSize(scanPadding) + scanIcon);
     auto* scanLayout = new QVBoxLayout(m_scanGroup);
     scanLayout->setContentsMargins(0, 12, 0, 0);
     scanLayout->addWidget(m_scan);
@@ -190,10 +193,10 @@ void OperatorLoginScreen::setUpEmployeeEntry()
 
 void OperatorLoginScreen::setUpActions()
 {
-    const QFont signInFont = pixelFont(m_signIn->font(), signInPixels, QFont::Medium);
+    const QFont signInFont = typeFont(m_signIn, signInPixels, QFont::Medium);
     m_signIn->setFont(signInFont);
     m_signIn->setProperty("variant", QStringLiteral("filled"));
-    m_signIn->setMinimumHeight(2 * signInPadding + QFontMetrics(signInFont).height());
+    m_signIn->setMinimumHeight(2 * scaledSize(signInPadding) + QFontMetrics(signInFont).height());
     m_switchMode->setProperty("variant", QStringLiteral("text"));
 }
 
@@ -201,7 +204,7 @@ QWidget* OperatorLoginScreen::buildColumn()
 {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("signInColumn"));
-    column->setMaximumWidth(bodyWidth);
+    column->setMaximumWidth(scaledSize(bodyWidth));
     auto* content = new QVBoxLayout(column);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
@@ -382,8 +385,9 @@ void OperatorLoginScreen::redraw()
 void OperatorLoginScreen::updatePictogram()
 {
     const QString name = m_cardMode ? QStringLiteral("contactless") : QStringLiteral("badge");
-    m_pictogram->setPixmap(materialIcon(name, QPalette::Highlight)
-                               .pixmap(QSize(pictogramSize, pictogramSize), devicePixelRatioF()));
+    const int size = scaledSize(pictogramSize);
+    m_pictogram->setPixmap(
+        materialIcon(name, QPalette::Highlight).pixmap(QSize(size, size), devicePixelRatioF()));
 }
 
 void OperatorLoginScreen::showEvent(QShowEvent* event)

@@ -8,6 +8,7 @@
 #include "screens/shared/page_stack.h"
 #include "ui/overlay_dialog.h"
 #include "ui/scheme_role.h"
+#include "ui/text_size.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -187,8 +188,10 @@ QCoro::Task<bool> confirmDisconnect(QWidget* context)
 // The settings page between the accepted password and its outcome.
 class SettingsPage : public QObject {
 public:
-    SettingsPage(QStackedWidget& pages, ApiClient& api, Unlocked unlocked, const QString& name)
+    SettingsPage(QStackedWidget& pages, ApiClient& api, Preferences& preferences, Unlocked unlocked,
+        const QString& name)
         : m_api(api)
+        , m_preferences(preferences)
         , m_password(unlocked.password)
         , m_page(pages,
               new SetupScreen(
@@ -196,7 +199,7 @@ public:
                   [this](Assignment assignment, QString chosenName) {
                       return _save(std::move(assignment), std::move(chosenName));
                   },
-                  [this]() { _disconnect(); }))
+                  [this]() { _disconnect(); }, loadTextSize(preferences)))
     {
         connect(static_cast<SetupScreen*>(m_page.page()), &SetupScreen::backRequested, &m_page,
             &PushedPage::close);
@@ -213,8 +216,13 @@ private:
     {
         QPointer self(this);
         co_await m_api.updateAssignment(assignment, name, m_password);
-        if (self)
-            finish(SettingsResult::saved);
+        if (!self)
+            co_return;
+        // Kept with the settings the server took: a refused save changes nothing.
+        if (const auto* screen = qobject_cast<SetupScreen*>(m_page.page());
+            screen && screen->textSize())
+            saveTextSize(m_preferences, *screen->textSize());
+        finish(SettingsResult::saved);
     }
 
     QCoro::Task<> _disconnect()
@@ -234,6 +242,7 @@ private:
     }
 
     ApiClient& m_api;
+    Preferences& m_preferences;
     QString m_password;
     PushedPage m_page;
     std::optional<SettingsResult> m_result;
@@ -242,7 +251,7 @@ private:
 } // namespace
 
 QCoro::Task<std::optional<SettingsResult>> openDeviceSettings(
-    QWidget* context, ApiClient& api, QString name)
+    QWidget* context, ApiClient& api, QString name, Preferences& preferences)
 {
     QPointer origin(context);
     QPointer dialog = new PasswordDialog(context, api);
@@ -252,7 +261,7 @@ QCoro::Task<std::optional<SettingsResult>> openDeviceSettings(
         unlocked = dialog->result();
     if (!unlocked || !origin)
         co_return std::nullopt;
-    SettingsPage page(pageStack(origin), api, std::move(*unlocked), name);
+    SettingsPage page(pageStack(origin), api, preferences, std::move(*unlocked), name);
     co_return co_await page.outcome();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/icons.h"
 #include "ui/notice.h"
 #include "ui/scheme_role.h"
+#include "ui/scroll_column.h"
 #include "ui/segmented_button.h"
 
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -54,6 +56,13 @@ const SetupKind setupKinds[] {
         &AppLocalizations::roleBoardHint, nullptr },
 };
 
+// The text sizes as the settings offer them, in the order of the segments.
+const std::pair<TextSize, QString (AppLocalizations::*)() const> textSizeChoices[] {
+    { TextSize::standard, &AppLocalizations::textSizeStandard },
+    { TextSize::large, &AppLocalizations::textSizeLarge },
+    { TextSize::largest, &AppLocalizations::textSizeLargest },
+};
+
 const SetupKind& setupKind(DeviceKind kind)
 {
     for (const SetupKind& entry : setupKinds)
@@ -82,11 +91,12 @@ DeviceKind initialKind(const SetupOptions& options)
 } // namespace
 
 SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
-    std::function<void()> onDisconnect, QWidget* parent)
+    std::function<void()> onDisconnect, std::optional<TextSize> textSize, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_onSave(std::move(onSave))
     , m_onDisconnect(std::move(onDisconnect))
+    , m_textSize(textSize)
     , m_kind(initialKind(m_options))
     , m_selected(m_options.current ? std::optional<QString>(m_options.current->id) : std::nullopt)
     , m_back(new QToolButton(this))
@@ -103,6 +113,9 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     , m_listLayout(new QVBoxLayout(m_list))
     , m_nameLabel(new QLabel(this))
     , m_name(new QLineEdit(this))
+    , m_textSizeBox(new QWidget(this))
+    , m_textSizeLabel(new QLabel(m_textSizeBox))
+    , m_textSizes(new SegmentedButton(m_textSizeBox))
     , m_disconnect(new QPushButton(this))
     , m_main(new BusyButton(this))
 {
@@ -122,18 +135,26 @@ SetupScreen::SetupScreen(SetupOptions options, QString name, SaveAction onSave,
     QHBoxLayout* bar = buildBar(ink);
     setUpHeading();
     setUpRoles();
+    setUpTextSizes();
     const int gutter = setUpChoiceArea(ink);
     m_name->setText(name);
     m_name->setMaxLength(nameLimit);
     QWidget* column = buildColumn(gutter, buildButtons());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    auto* centring = new QHBoxLayout;
+    // A window too low for the page at a large text size scrolls it, rather than pushing its
+    // buttons off the screen.
+    auto* body = new QWidget;
+    auto* centring = new QHBoxLayout(body);
+    centring->setContentsMargins(0, 0, 0, 0);
     centring->addStretch(1);
     centring->addWidget(column, 100);
     centring->addStretch(1);
-    layout->addLayout(centring, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("setupScroll"));
+    makeScrollColumn(*scroll, body);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
 
     connectActions();
     retranslate();
@@ -153,6 +174,7 @@ QHBoxLayout* SetupScreen::buildBar(const QColor& ink)
     m_barTitle->setFont(barFont);
     bar->addWidget(m_back);
     bar->addWidget(m_barTitle, 1);
+    m_bar = bar;
     return bar;
 }
 
@@ -177,6 +199,21 @@ void SetupScreen::setUpRoles()
             ->setObjectName(QString::fromLatin1(entry.segmentName));
     m_roles->setChecked(int(m_kind));
     m_roleHint->setWordWrap(true);
+}
+
+void SetupScreen::setUpTextSizes()
+{
+    m_textSizes->setObjectName(QStringLiteral("setupTextSizes"));
+    for (const auto& [size, label] : textSizeChoices)
+        m_textSizes->addSegment(int(size), QString())
+            ->setObjectName(QStringLiteral("textSize_") + textSizeName(size));
+    m_textSizes->setChecked(int(m_textSize.value_or(TextSize::standard)));
+    auto* row = new QHBoxLayout(m_textSizeBox);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(m_textSizeLabel);
+    row->addWidget(m_textSizes, 1);
+    m_textSizeBox->setVisible(m_textSize.has_value());
 }
 
 int SetupScreen::setUpChoiceArea(const QColor& ink)
@@ -204,6 +241,10 @@ int SetupScreen::setUpChoiceArea(const QColor& ink)
     m_choiceArea->addWidget(m_boardIcon);
     m_choiceArea->addWidget(m_noChoices);
     m_choiceArea->addWidget(scroll);
+    // The list takes the height the rest leaves, down to one card: its own wish of four cards
+    // would push the page out of a low window at the largest text size.
+    m_choiceArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_choiceArea->setMinimumHeight(ChoiceCard::cardHeight);
     return gutter;
 }
 
@@ -241,6 +282,9 @@ QWidget* SetupScreen::buildColumn(int gutter, QHBoxLayout* buttons)
     content->setRowStretch(row++, 1);
     content->addWidget(m_nameLabel, row++, 1);
     content->addWidget(m_name, row++, 1);
+    m_content = content;
+    m_textSizeRow = row++;
+    content->addWidget(m_textSizeBox, m_textSizeRow, 1);
     content->addLayout(buttons, row, 1);
     return column;
 }
@@ -250,6 +294,8 @@ void SetupScreen::connectActions()
     connect(m_back, &QToolButton::clicked, this, &SetupScreen::backRequested);
     connect(
         m_roles, &SegmentedButton::idClicked, this, [this](int id) { chooseKind(DeviceKind(id)); });
+    connect(m_textSizes, &SegmentedButton::idClicked, this,
+        [this](int id) { m_textSize = TextSize(id); });
     connect(m_search, &QLineEdit::textChanged, this, &SetupScreen::rebuildList);
     connect(m_name, &QLineEdit::textChanged, this, &SetupScreen::updateButtons);
     connect(m_main, &QPushButton::clicked, this, [this]() { _save(); });
@@ -369,6 +415,30 @@ QCoro::Task<> SetupScreen::_save()
     setBusy(false);
 }
 
+void SetupScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTextSize();
+}
+
+void SetupScreen::placeTextSize()
+{
+    // The text size is the whole device's: in the bar where the page is short, so that the
+    // choices keep their height even at the largest size; under the name where it is tall and
+    // the bar too narrow for it.
+    const bool inBar = width() > height();
+    if (inBar == m_textSizeInBar)
+        return;
+    m_textSizeInBar = inBar;
+    if (inBar) {
+        m_content->removeWidget(m_textSizeBox);
+        m_bar->addWidget(m_textSizeBox);
+    } else {
+        m_bar->removeWidget(m_textSizeBox);
+        m_content->addWidget(m_textSizeBox, m_textSizeRow, 1);
+    }
+}
+
 void SetupScreen::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
@@ -389,6 +459,9 @@ void SetupScreen::retranslate()
     m_search->setPlaceholderText(t.search());
     m_noChoices->setText(t.noChoices());
     m_nameLabel->setText(t.deviceName());
+    m_textSizeLabel->setText(t.textSize());
+    for (const auto& [size, label] : textSizeChoices)
+        m_textSizes->segment(int(size))->setText((t.*label)());
     m_disconnect->setText(t.disconnect());
     m_main->setText(_editing() ? t.save() : t.startUsing());
 }

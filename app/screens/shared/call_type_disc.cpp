@@ -1,6 +1,7 @@
 #include "screens/shared/call_type_disc.h"
 
 #include "ui/icons.h"
+#include "ui/style.h"
 
 #include <QPainter>
 
@@ -9,13 +10,14 @@ namespace kestrolan {
 CallTypeDisc::CallTypeDisc(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedSize(44, 44);
+    setDiameter(44, 22);
 }
 
 void CallTypeDisc::setDiameter(int diameter, int pictogramSize)
 {
-    setFixedSize(diameter, diameter);
-    m_pictogramSize = pictogramSize;
+    const int sized = scaledSize(diameter);
+    setFixedSize(sized, sized);
+    m_pictogramSize = scaledSize(pictogramSize);
     update();
 }
 

@@ -11,6 +11,7 @@ namespace kestrolan {
 class CallTypeDisc : public QWidget {
 public:
     explicit CallTypeDisc(QWidget* parent = nullptr);
+    // Both at the standard text size; the disc grows with the device's text size.
     void setDiameter(int diameter, int pictogramSize);
     void setLook(QColor color, std::optional<QString> pictogram);
 

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/contrast.h"
 #include "ui/fonts.h"
+#include "ui/style.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,7 +32,7 @@ ConnectionBanner::ConnectionBanner(bool connected, QWidget* parent)
     m_text->setObjectName(QStringLiteral("connectionBannerText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    m_text->setFont(pixelFont(font(), 15, QFont::Medium));
+    m_text->setFont(typeFont(this, 15, QFont::Medium));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_text);

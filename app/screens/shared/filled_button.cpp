@@ -1,5 +1,7 @@
 #include "screens/shared/filled_button.h"
 
+#include "ui/style.h"
+
 #include <QPushButton>
 
 namespace kestrolan {
@@ -44,7 +46,12 @@ FilledLook primaryLook(const QPalette& palette)
 
 void setFilledLook(QPushButton* button, const FilledLook& look)
 {
-    const QString style = filledButtonStyle(look);
+    FilledLook sized = look;
+    sized.radius = scaledSize(look.radius);
+    sized.fontSize = scaledSize(look.fontSize);
+    sized.paddingX = scaledSize(look.paddingX);
+    sized.paddingY = scaledSize(look.paddingY);
+    const QString style = filledButtonStyle(sized);
     if (button->styleSheet() != style)
         button->setStyleSheet(style);
 }

@@ -5,6 +5,7 @@
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/style.h"
 #include "ui/style_paint.h"
 
 #include <QEvent>
@@ -32,12 +33,13 @@ OperatorChip::OperatorChip(const Operator& operator_, SignOutAction onSignOut, Q
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* name = new ElidedLabel(operator_.name, this);
     name->setObjectName(QStringLiteral("operatorName"));
-    name->setFont(pixelFont(font(), 14, QFont::Medium));
+    name->setFont(typeFont(this, 14, QFont::Medium));
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_signOut->setObjectName(QStringLiteral("signOutButton"));
     m_signOut->setAutoRaise(true);
-    m_signOut->setFixedSize(material::touchTarget, material::touchTarget);
+    const int target = scaledSize(material::touchTarget);
+    m_signOut->setFixedSize(target, target);
     m_signOut->setIconSize(QSize(chipIcon, chipIcon));
     m_signOut->setIcon(materialIcon(QStringLiteral("logout"), QPalette::WindowText));
     connect(m_signOut, &QToolButton::clicked, this, [this] { signOut(); });

@@ -5,6 +5,7 @@
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ void CaptionBar::paintEvent(QPaintEvent*)
 
 QFont CaptionBar::titleFont() const
 {
-    return pixelFont(font(), 18, QFont::DemiBold);
+    return typeFont(this, 18, QFont::DemiBold);
 }
 
 WorkAppBar::WorkAppBar(QList<QWidget*> actions, SignOutAction onSignOut,
@@ -67,14 +68,14 @@ WorkAppBar::WorkAppBar(QList<QWidget*> actions, SignOutAction onSignOut,
     setObjectName(QStringLiteral("workAppBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_title->setObjectName(QStringLiteral("workAppBarTitle"));
-    m_title->setFont(pixelFont(font(), 22));
+    m_title->setFont(typeFont(this, 22));
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (operator_)
         m_chip = new OperatorChip(*operator_, std::move(onSignOut));
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("workAppBarRow"));
-    row->setFixedHeight(barHeight);
+    row->setFixedHeight(scaledSize(barHeight));
     row->setLayout(m_row);
     m_row->setContentsMargins(0, 0, 4, 0);
     m_row->setSpacing(0);

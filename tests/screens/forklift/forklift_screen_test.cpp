@@ -4,10 +4,13 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/forklift/forklift_screen.h"
+#include "screens/forklift/job_view.h"
 #include "server/server_config.h"
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -329,6 +332,52 @@ private Q_SLOTS:
         QCOMPARE(textIn(card("1"), "incomingLocation"), QStringLiteral("Press 1"));
         QTRY_COMPARE(card("1")->geometry(), first);
         QTRY_COMPARE(card("2")->geometry(), second);
+    }
+
+    // Above the standard size the job's lines and its step grow into the free height, and
+    // every part of the job stays whole inside the view; the standard size keeps its type.
+    // Last: it leaves the Material style in place.
+    void aLargerTextFillsTheJobView_data()
+    {
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("grows");
+        for (const QSize window : { QSize(1280, 800), QSize(800, 1280), QSize(1280, 720) })
+            for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest })
+                QTest::addRow(
+                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
+                    << size << window << (size != TextSize::standard);
+    }
+
+    void aLargerTextFillsTheJobView()
+    {
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, window);
+        QFETCH(bool, grows);
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        theme.setTextSize(textSize);
+        Call job = call("1", CallStatus::accepted, CallFlow::transport,
+            QStringLiteral("Warehouse inbound south gate, ramp 4"));
+        job.note = QStringLiteral("Two stacks by the gate, the left one first");
+        make({ job });
+        m_screen->resize(window);
+        auto* view = qobject_cast<JobView*>(widget("currentJob"));
+        QTRY_COMPARE(view->height() > 0 && view->isVisible(), true);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->growth() > 1.0, grows);
+        for (const QWidget* part : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisible())
+                continue;
+            QVERIFY2(view->rect().contains(part->geometry()), qPrintable(part->objectName()));
+            // Whole: as high as its text needs at its width.
+            const int needed = part->hasHeightForWidth() ? part->heightForWidth(part->width())
+                                                         : part->minimumSizeHint().height();
+            QVERIFY2(part->height() >= needed,
+                qPrintable(part->objectName()
+                    + QStringLiteral(" %1 < %2").arg(part->height()).arg(needed)));
+        }
+        theme.setTextSize(TextSize::standard);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "screens/location/call_button.h"
+#include "screens/location/location_dialogs.h"
 #include "screens/location/location_screen.h"
 #include "screens/location/location_tab_bar.h"
 #include "screens/pairing/device_settings.h"
@@ -13,6 +14,9 @@
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
+#include "ui/overlay_dialog.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -151,6 +155,48 @@ private Q_SLOTS:
         QTRY_COMPARE(m_api->created.size(), std::size_t(1));
         QCOMPARE(m_api->created[0].target, std::optional<QString>(QStringLiteral("dest1")));
         QVERIFY(!m_screen->findChild<QDialog*>(QStringLiteral("confirmCallDialog")));
+    }
+
+    // A dialog's card is as high as what it shows: no empty band around its title, its last
+    // row the card's margin above its edge, on an upright tablet too.
+    void dialogsFitTheirContent_data()
+    {
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : { QSize(1280, 720), QSize(800, 1280) }) {
+            QTest::addRow("confirm %dx%d", window.width(), window.height())
+                << 0 << QStringLiteral("confirmCallDialog") << window;
+            QTest::addRow("destination %dx%d", window.width(), window.height())
+                << 4 << QStringLiteral("chooseTargetDialog") << window;
+        }
+    }
+
+    void dialogsFitTheirContent()
+    {
+        QFETCH(int, targets);
+        QFETCH(QString, dialog);
+        QFETCH(QSize, window);
+        make({ type("t", targets ? CallFlow::transport : CallFlow::simple, targets) }, {}, window);
+        buttonOf("t")->click();
+        QDialog* open = openDialog(dialog.toUtf8().constData());
+        auto* card = open->findChild<QWidget*>(QStringLiteral("dialogCard"));
+        QTRY_VERIFY(card->isVisible());
+        const QMargins margins = card->layout()->contentsMargins();
+        QLabel* title = nullptr;
+        for (QLabel* label : card->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            title = title ? title : label;
+        QCOMPARE(title->y(), margins.top());
+        QCOMPARE(title->height(), title->heightForWidth(title->width()));
+        int bottom = 0;
+        for (const QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                bottom = std::max(bottom, child->geometry().bottom() + 1);
+        // The card's own children, and the dialog's widgets laid out inside the card.
+        for (const QWidget* child : open->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != card && child->isVisible() && card->geometry().contains(child->geometry()))
+                bottom = std::max(bottom, child->geometry().bottom() + 1 - card->y());
+        QCOMPARE(card->height() - bottom, margins.bottom());
     }
 
     void dismissedDialogsSendNothing_data()
@@ -596,7 +642,8 @@ private Q_SLOTS:
         m_api->failNext(QStringLiteral("settings"),
             std::make_exception_ptr(
                 ApiException(403, QStringLiteral("DEVICE_PASSWORD_INVALID"), QString())));
-        auto flow = openDeviceSettings(m_screen.get(), *m_api, QStringLiteral("Tablet"));
+        auto flow
+            = openDeviceSettings(m_screen.get(), *m_api, QStringLiteral("Tablet"), m_preferences);
         auto* dialog = m_screen->findChild<QDialog*>(QStringLiteral("passwordDialog"));
         QVERIFY(dialog && dialog->isVisible());
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("settingsPasswordField"));
@@ -640,6 +687,100 @@ private Q_SLOTS:
         m_clock.advance(std::chrono::minutes(5));
         QCoro::waitFor(m_controller->refresh());
         QCOMPARE(statusLine(), QStringLiteral("Waiting for a forklift · 5 min ago"));
+    }
+
+    // At every text size and window size the buttons stay apart and inside the screen, the
+    // list beside or below them, and the open calls whole. Last: it leaves the Material style
+    // in place.
+    void everyTextSizeKeepsTheLayout_data()
+    {
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("window");
+        for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest })
+            for (const QSize window : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) })
+                QTest::addRow(
+                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
+                    << size << window;
+    }
+
+    void everyTextSizeKeepsTheLayout()
+    {
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, window);
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        theme.setTextSize(textSize);
+        make({ type("a", CallFlow::simple, 0, 10), type("b"), type("c"), type("d"), type("e"),
+                 type("f") },
+            { call("1", "b", here), call("2", "c", here) }, window);
+        const auto placed = [this](const QWidget* widget) {
+            return QRect(widget->mapTo(m_screen.get(), QPoint(0, 0)), widget->size());
+        };
+        const QList<CallButton*> buttons = m_screen->findChildren<CallButton*>();
+        auto* panel = m_screen->findChild<QWidget*>(QStringLiteral("openCallPanel"));
+        const QRect list = panel->isVisible() ? placed(panel) : QRect();
+        for (const CallButton* button : buttons) {
+            const QRect rect = placed(button);
+            QVERIFY(m_screen->rect().contains(rect));
+            QVERIFY(rect.height() >= qRound(84 * textSizeFactor(textSize)));
+            QVERIFY(!rect.intersects(list));
+            for (const CallButton* other : buttons)
+                QVERIFY(other == button || !rect.intersects(placed(other)));
+        }
+        // Where the list has a tab of its own, it is whole there.
+        if (!panel->isVisible())
+            clickButton("openCallsTab");
+        for (const char* name : { "openCall_1", "openCall_2" }) {
+            auto* row = m_screen->findChild<QWidget*>(QLatin1String(name));
+            QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
+        }
+        theme.setTextSize(TextSize::standard);
+    }
+
+    // The station's dialogs lie on the same raised surface as every other dialog, in both
+    // schemes. Last: it leaves the Material style in place.
+    void dialogsShareOneSurface_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("dialog");
+        for (const bool dark : { false, true })
+            for (const char* dialog : { "confirm", "destination", "remove", "plain" })
+                QTest::addRow("%s %s", dark ? "dark" : "light", dialog)
+                    << dark << QString::fromLatin1(dialog);
+    }
+
+    void dialogsShareOneSurface()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, dialog);
+        ManualAppearance appearance(dark);
+        Theme theme(appearance);
+        const CallType transport = type("t", CallFlow::transport, 2);
+        make({ transport });
+        OverlayDialog* open = nullptr;
+        if (dialog == QLatin1String("confirm"))
+            open = new CallConfirmDialog(
+                transport, QColor(0xFF1565C0), std::nullopt, std::nullopt, m_screen.get());
+        else if (dialog == QLatin1String("destination"))
+            open = new TargetDialog(transport, QColor(0xFF1565C0), m_screen.get());
+        else if (dialog == QLatin1String("remove"))
+            open = new DismissDialog(m_screen.get());
+        else
+            open = new OverlayDialog(m_screen.get(), 400);
+        open->open();
+        auto* card = open->findChild<QWidget*>(QStringLiteral("dialogCard"));
+        QTRY_VERIFY(card->isVisible());
+        const QImage image = open->grab().toImage();
+        // Inside the rounded corner, above the title.
+        const QPoint inside = card->geometry().topLeft() + QPoint(30, 6);
+        QCOMPARE(image.pixelColor(inside).rgb(), theme.shown().surfaceContainerHigh.rgb());
+        // The destinations' list: its empty third slot is the card's surface too.
+        if (auto* list = open->findChild<QWidget*>(QStringLiteral("targetScroll"))) {
+            const QRect area(list->mapTo(open, QPoint(0, 0)), list->size());
+            const QPoint slot(area.right() - 20, area.center().y());
+            QCOMPARE(image.pixelColor(slot).rgb(), theme.shown().surfaceContainerHigh.rgb());
+        }
+        delete open;
     }
 
 private:

@@ -1,11 +1,13 @@
 #include "api/api_client.h"
 #include "errors/errors.h"
 #include "l10n/app_localizations.h"
+#include "platform/preferences.h"
 #include "screens/pairing/device_settings.h"
 #include "screens/pairing/setup_screen.h"
 #include "support/await.h"
 #include "support/fake_api.h"
 #include "test_runner.h"
+#include "ui/text_size.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -43,6 +45,7 @@ std::exception_ptr refused(const char* code)
 // A work screen at the bottom of a shell-like page stack, where the settings flow starts.
 struct Fixture {
     FakeApi api;
+    MemoryPreferences preferences;
     QWidget window;
     QStackedWidget* pages = new QStackedWidget(&window);
     QWidget* workScreen = new QWidget;
@@ -60,7 +63,7 @@ struct Fixture {
 
     void start(const QString& name = QStringLiteral("Line PC"))
     {
-        flow.emplace(openDeviceSettings(workScreen, api, name));
+        flow.emplace(openDeviceSettings(workScreen, api, name, preferences));
     }
     std::optional<SettingsResult> outcome()
     {
@@ -180,6 +183,44 @@ private Q_SLOTS:
         QCOMPARE(f.api.updates[1].name, QStringLiteral("Line PC"));
         QCOMPARE(f.api.updates[1].password, QStringLiteral("pass word"));
         QCOMPARE(f.pages->count(), 1);
+    }
+
+    // The page opens on the stored size; the size chosen is kept only with settings that the
+    // server took.
+    void textSizeIsKeptWithSavedSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::newRow("standard to large") << QString() << QStringLiteral("large") << false;
+        QTest::newRow("largest to standard")
+            << QStringLiteral("largest") << QStringLiteral("standard") << false;
+        QTest::newRow("a refused save keeps the old size until a save is taken")
+            << QStringLiteral("large") << QStringLiteral("largest") << true;
+    }
+
+    void textSizeIsKeptWithSavedSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, chosen);
+        QFETCH(bool, refusedFirst);
+        Fixture f;
+        if (!stored.isEmpty())
+            f.preferences.setText(QStringLiteral("text_size"), stored);
+        const QString before = stored.isEmpty() ? QStringLiteral("standard") : stored;
+        f.start();
+        f.unlock();
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("textSize_") + before)->isChecked());
+        f.click(QStringLiteral("textSize_") + chosen);
+        if (refusedFirst) {
+            f.api.failNext("updateAssignment", refused("DEVICE_PASSWORD_INVALID"));
+            f.click(QStringLiteral("setupSave"));
+            QVERIFY(f.setup());
+            QCOMPARE(loadTextSize(f.preferences), textSizeNamed(before));
+        }
+        f.click(QStringLiteral("setupSave"));
+        QCOMPARE(f.outcome(), std::optional(SettingsResult::saved));
+        QCOMPARE(f.preferences.text(QStringLiteral("text_size")), std::optional(chosen));
     }
 
     void disconnectNeedsConfirmation()

@@ -196,7 +196,8 @@ private Q_SLOTS:
         Window w;
         FakeApi api;
         api.options = plant(2);
-        auto flow = openDeviceSettings(w.home, api, QStringLiteral("Line PC"));
+        MemoryPreferences preferences;
+        auto flow = openDeviceSettings(w.home, api, QStringLiteral("Line PC"), preferences);
         QTest::keyClicks(w.find(QStringLiteral("settingsPasswordField")), QStringLiteral("1234"));
         QTest::mouseClick(w.find(QStringLiteral("settingsOpen")), Qt::LeftButton);
         QTRY_VERIFY(w.find(QStringLiteral("setupDisconnect")));

@@ -107,6 +107,22 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests()[0].target, QByteArray("/api/health"));
     }
 
+    // Typed without a scheme, an address is checked and kept as https: the plain-http server
+    // behind it, which would pass the check over http, cannot answer a TLS greeting.
+    void addressWithoutASchemeIsCheckedOverHttps()
+    {
+        Fixture f;
+        f.server.enqueue(health(R"({"service":"kestrolan"})"));
+        f.open(defaultServerUrl());
+        f.type(f.server.baseUrl().mid(QStringLiteral("http://").size()));
+        QTest::keyClick(f.field(), Qt::Key_Return);
+        QTRY_COMPARE(f.error()->text(), texts().serverUnreachable());
+        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(f.preferences.text(serverUrl), std::nullopt);
+        f.click(QStringLiteral("serverCancel"));
+        QCOMPARE(f.result(), std::nullopt);
+    }
+
     void refusedAddressShowsItsProblem_data()
     {
         QTest::addColumn<ScriptedReply>("reply");

@@ -4,13 +4,18 @@
 #include "screens/pairing/setup_screen.h"
 #include "support/gate.h"
 #include "test_runner.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace kestrolan;
 using kestrolan::test::Gate;
@@ -258,6 +263,55 @@ private Q_SLOTS:
         QVERIFY(!f.screen->busy());
         QCOMPARE(f.screen->selected(), std::optional<QString>(QStringLiteral("l2")));
         QVERIFY(f.main()->isEnabled());
+    }
+
+    // The settings page with its text size choice fits a low landscape window and an upright
+    // tablet at every size, its Save button on screen and no segment's label cut. Last: it
+    // leaves the Material style in place.
+    void theSettingsFitEveryWindowAtEveryTextSize_data()
+    {
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("window");
+        for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest })
+            for (const QSize window : { QSize(1280, 720), QSize(800, 1280), QSize(1024, 600) })
+                QTest::addRow(
+                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
+                    << size << window;
+    }
+
+    void theSettingsFitEveryWindowAtEveryTextSize()
+    {
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, window);
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        theme.setTextSize(textSize);
+        QWidget shell;
+        auto* pages = new QStackedWidget(&shell);
+        (new QVBoxLayout(&shell))->addWidget(pages);
+        SetupOptions options = facility(6, 1);
+        options.current = Assignment { DeviceKind::location, QStringLiteral("l1") };
+        auto* screen = new SetupScreen(
+            options, QStringLiteral("Line PC"), [](Assignment, QString) { return passes(); }, [] {},
+            textSize);
+        pages->addWidget(screen);
+        shell.resize(window);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCOMPARE(shell.size(), window);
+        // On screen, or a scroll away where the window is too low for the page.
+        auto* save = screen->findChild<QWidget*>(QStringLiteral("setupSave"));
+        screen->findChild<QScrollArea*>(QStringLiteral("setupScroll"))->ensureWidgetVisible(save);
+        QVERIFY(shell.rect().contains(QRect(save->mapTo(&shell, QPoint(0, 0)), save->size())));
+        for (const char* name : { "textSize_standard", "textSize_large", "textSize_largest" }) {
+            auto* segment = screen->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(segment->width() >= segment->sizeHint().width(), name);
+        }
+        QVERIFY(
+            screen
+                ->findChild<QAbstractButton*>(QStringLiteral("textSize_") + textSizeName(textSize))
+                ->isChecked());
+        theme.setTextSize(TextSize::standard);
     }
 };
 

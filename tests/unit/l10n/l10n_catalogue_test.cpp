@@ -267,11 +267,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("sameAsEnglish");
         QTest::newRow("de") << QStringLiteral("de")
-                            << QStringList { "appTitle", "stationTag", "aboutVersion",
-                                   "aboutServer", "aboutWebsite" };
+                            << QStringList { "appTitle", "stationTag", "textSizeStandard",
+                                   "aboutVersion", "aboutServer", "aboutWebsite" };
         QTest::newRow("es") << QStringLiteral("es") << QStringList { "appTitle" };
-        QTest::newRow("fr") << QStringLiteral("fr")
-                            << QStringList { "appTitle", "stationTag", "aboutVersion" };
+        QTest::newRow("fr") << QStringLiteral(
+            "fr") << QStringList { "appTitle", "stationTag", "textSizeStandard", "aboutVersion" };
         QTest::newRow("tr") << QStringLiteral("tr") << QStringList { "appTitle", "roleForklift" };
     }
 

@@ -1,3 +1,4 @@
+#include "screens/location/call_button.h"
 #include "screens/location/call_layout.h"
 #include "test_runner.h"
 
@@ -179,6 +180,43 @@ private Q_SLOTS:
         const CallGridGeometry grid = layoutCallGrid(1, 0, 0, true, { 600, 300 });
         QVERIFY(grid.wide.empty() && grid.regular.empty());
         QCOMPARE(grid.height, 32.0);
+    }
+
+    // A larger text makes the smallest button row, its type and the scrolling rows larger by
+    // its factor, and plans as the standard size would on a window that much smaller: fewer
+    // columns, sooner tabs.
+    void largerTextGrowsRowsAndType_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("standard") << 1.0
+                                  << QStringLiteral(
+                                         "CallLayoutPlan(CallLayoutMode.sideBySide, 3 cols, 832)");
+        QTest::newRow("large") << 1.25
+                               << QStringLiteral(
+                                      "CallLayoutPlan(CallLayoutMode.sideBySide, 2 cols, 832)");
+        QTest::newRow("largest") << 1.5
+                                 << QStringLiteral(
+                                        "CallLayoutPlan(CallLayoutMode.tabs, 4 cols, 0)");
+    }
+
+    void largerTextGrowsRowsAndType()
+    {
+        QFETCH(double, factor);
+        QFETCH(QString, plan);
+        const CallButtonMetrics smallest = callButtonMetrics(84 * factor, true, factor);
+        QCOMPARE(smallest.fontSize, 18 * factor);
+        QCOMPARE(smallest.smallSize, 13 * factor);
+        QVERIFY(!smallest.largePictogram);
+        const CallButtonMetrics tallest = callButtonMetrics(220 * factor, true, factor);
+        QCOMPARE(tallest.fontSize, 32 * factor);
+        QVERIFY(tallest.largePictogram);
+        QCOMPARE(tallest.pictogramSize, 64 * factor);
+
+        const CallGridGeometry list = layoutCallGrid(2, 0, 4, false, { 600, 300 }, factor);
+        QCOMPARE(list.regular.front().height(), 100 * factor);
+        QCOMPARE(list.regular.back().bottom() + 16 * factor, list.height);
+        QCOMPARE(planCallLayout(9, 2, { 1280, 640 }, 0, std::nullopt, factor).toString(), plan);
     }
 };
 
