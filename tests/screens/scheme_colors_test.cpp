@@ -204,9 +204,9 @@ private Q_SLOTS:
     void confirmationCardReadsOnItsColour()
     {
         QFETCH(QString, color);
-        QFETCH(bool, open);
-        if (open)
-            QSKIP("the card has no open state");
+        QFETCH(QString, state);
+        if (state != QLatin1String("free"))
+            QSKIP("the card has only the one state");
         themed();
         QWidget page;
         page.resize(900, 700);
