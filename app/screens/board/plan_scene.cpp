@@ -147,18 +147,20 @@ QRegion strokeRegion(const std::vector<QPointF>& points, double width)
 } // namespace
 
 PlanScene::PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image,
-    QFont font, const QSet<QString>& lateLocations)
+    QFont font, const QSet<QString>& lateLocations, qreal devicePixelRatio)
     : m_size(size)
     , m_uiScale(uiScale)
     , m_fit(plan::fit(size, data.widthM, data.heightM))
     , m_image(image)
     , m_font(std::move(font))
+    , m_sprites(uiScale, devicePixelRatio)
 {
     if (!m_fit)
         return;
     m_planRect = QRectF(m_fit->origin, QSizeF(data.widthM, data.heightM) * m_fit->scale);
     layOutShapes(data);
     layOutCalls(data);
+    m_moving = m_linesRegion;
     layOutMarkers(data, lateLocations);
     placeZoneNames();
     placeLocationNames();
@@ -388,7 +390,7 @@ void PlanScene::layOutCalls(const BoardData& data)
         if (line.arrow)
             line.region += line.arrow->boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
         if (active)
-            m_moving += line.region;
+            m_linesRegion += line.region;
         m_lines.push_back(std::move(line));
     }
 }
@@ -409,9 +411,7 @@ void PlanScene::layOutMarkers(const BoardData& data, const QSet<QString>& lateLo
                 700, true),
             {} };
         if (marker.pulses()) {
-            const double reach = 3.4 * r + 1.25 * s + 2;
-            marker.ring = QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
-                              .toAlignedRect();
+            marker.ring = m_sprites.bounds(centre, RingSprites::steps - 1).toAlignedRect();
             m_moving += marker.ring;
         }
         m_markers.push_back(std::move(marker));
@@ -631,11 +631,24 @@ void PlanScene::paintLines(QPainter& painter, double t, const QRegion& region) c
                 paintLine(painter, line, t);
         }
     }
+    const int step = RingSprites::stepAt(t);
     for (const std::size_t i : m_rings) {
-        if (region.intersects(m_markers[i].ring))
-            paintRing(painter, m_markers[i], t);
+        const Marker& marker = m_markers[i];
+        if (region.intersects(m_sprites.bounds(marker.centre, step).toAlignedRect()))
+            m_sprites.paint(painter, stateColour(marker.state).rgba(), marker.centre, step);
     }
     painter.restore();
+}
+
+QRegion PlanScene::ringRegion(int from, int to) const
+{
+    // A ring grows through its cycle: the square of the later step holds the earlier's, but
+    // for the turn from the last step back to the first.
+    const int larger = std::max(from, to);
+    QRegion region;
+    for (const std::size_t i : m_rings)
+        region += m_sprites.bounds(m_markers[i].centre, larger).toAlignedRect();
+    return region;
 }
 
 void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) const
@@ -655,14 +668,12 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     }
 }
 
-void PlanScene::paintRing(QPainter& painter, const Marker& marker, double t) const
+void PlanScene::paintRing(QPainter& painter, QRgb colour, QPointF centre, double t, double s)
 {
-    const Pulse now = pulse(t, 8 * m_uiScale);
-    QColor colour = stateColour(marker.state);
-    colour.setAlphaF(float(now.opacity));
+    const Pulse now = pulse(t, 8 * s);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPath(ring(marker.centre, now.radius, 2.5 * m_uiScale));
+    painter.setBrush(withAlpha(colour, now.opacity));
+    painter.drawPath(ring(centre, now.radius, ringWidth(s)));
 }
 
 void PlanScene::paintMarkerShape(QPainter& painter, MarkerState state, QPointF c, double s)

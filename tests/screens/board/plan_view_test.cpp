@@ -6,8 +6,11 @@
 #include "test_runner.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QPainter>
 #include <QTest>
+
+#include <set>
 
 using namespace kestrolan;
 using nlohmann::json;
@@ -67,6 +70,28 @@ QPoint toView(double x, double y)
     return QPoint(int(10 + x * 20), int(10 + y * 20));
 }
 
+// The phase of every frame a view paints.
+class PhaseLog : public QObject {
+public:
+    explicit PhaseLog(PlanView& view)
+        : m_view(view)
+    {
+        view.installEventFilter(this);
+    }
+    std::vector<double> phases;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            phases.push_back(m_view.phase());
+        return false;
+    }
+
+private:
+    PlanView& m_view;
+};
+
 } // namespace
 
 class PlanViewTest : public QObject {
@@ -116,6 +141,101 @@ private Q_SLOTS:
                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
             }
         }
+    }
+
+    // Rings are laid from images made per phase step: at every step they are the rings the
+    // polygons draw round the nearest device pixel, within the rounding of a premultiplied
+    // image (at most 2 of 255 in a channel).
+    void ringImagesAreTheDrawnRings_data()
+    {
+        QTest::addColumn<double>("xM");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("late");
+        QTest::newRow("first step") << 20.0 << 0 << false;
+        QTest::newRow("a quarter") << 20.0 << 12 << false;
+        QTest::newRow("half way, late") << 20.0 << 24 << true;
+        QTest::newRow("last step") << 20.0 << RingSprites::steps - 1 << false;
+        QTest::newRow("between pixels") << 20.013 << 30 << false;
+    }
+    void ringImagesAreTheDrawnRings()
+    {
+        QFETCH(double, xM);
+        QFETCH(int, step);
+        QFETCH(bool, late);
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "", xM, 10 } };
+        data.calls = { call("c1", "a", CallStatus::pending) };
+        const PlanScene scene(data, { 1020, 520 }, 1.5, QImage(), QFont(),
+            late ? QSet<QString> { QStringLiteral("a") } : QSet<QString> {});
+        const double t = RingSprites::phaseOf(step);
+        QImage laid(1020, 520, QImage::Format_ARGB32_Premultiplied);
+        QPainter onLaid(&laid);
+        scene.paint(onLaid, t);
+        onLaid.end();
+        QImage drawn(laid.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter onDrawn(&drawn);
+        scene.paintBase(onDrawn);
+        onDrawn.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = toView(xM, 10);
+        PlanScene::paintRing(onDrawn, late ? boardColors::red : PlanScene::pending,
+            QPointF(std::round(10 + xM * 20), centre.y()), t, 1.5);
+        onDrawn.drawImage(QPoint(), scene.markerLayer(1));
+        onDrawn.end();
+        int worst = 0;
+        for (int y = 0; y < laid.height(); ++y) {
+            for (int x = 0; x < laid.width(); ++x) {
+                const QRgb a = laid.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)),
+                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // Rings step 30 times a second, each step drawn once and none left out, while running
+    // dashes take every frame of 60 a second.
+    void ringsStepThirtyTimesASecondAndDashesRunAtSixty_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("rings alone") << false << RingSprites::steps;
+        QTest::newRow("with a running line") << true << 100;
+    }
+    void ringsStepThirtyTimesASecondAndDashesRunAtSixty()
+    {
+        QFETCH(bool, running);
+        QFETCH(int, frames);
+        FakeApi api;
+        ManualClock clock;
+        PlanView view(api, clock);
+        view.resize(1020, 520);
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "Press 1", 5, 5 }, { "b", "Store", 40, 8 } };
+        data.calls = { call("c1", "a", CallStatus::pending) };
+        if (running)
+            data.calls.push_back(call("c2", "b", CallStatus::accepted, "a"));
+        view.setData(data);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Past the first cycle, where the timer's start and the phase's meet.
+        clock.advance(PlanView::cycle);
+        QCoreApplication::sendPostedEvents();
+        PhaseLog log(view);
+        for (int elapsed = 0; elapsed < PlanView::cycle.count(); elapsed += 4) {
+            clock.advance(4ms);
+            QCoreApplication::sendPostedEvents();
+        }
+        QVERIFY2(std::abs(int(log.phases.size()) - frames) <= 1,
+            qPrintable(QString::number(log.phases.size())));
+        std::set<int> steps;
+        for (std::size_t i = 0; i < log.phases.size(); ++i) {
+            const int step = RingSprites::stepAt(log.phases[i]);
+            steps.insert(step);
+            if (!running && i > 0)
+                QVERIFY(step != RingSprites::stepAt(log.phases[i - 1]));
+        }
+        QCOMPARE(int(steps.size()), RingSprites::steps);
     }
 
     void frameTimerRunsOnlyWhileSomethingShownMoves()
