@@ -77,36 +77,6 @@ QPainterPath pieces(const std::vector<QLineF>& lines)
     return path;
 }
 
-// Points round half a circle of radius 1, from (1, 0) through (0, 1) to (-1, 0), fine enough
-// for any ring on a wall screen.
-template <int steps> const std::array<QPointF, steps + 1>& halfTurn()
-{
-    static const auto turn = [] {
-        std::array<QPointF, steps + 1> made;
-        for (int i = 0; i <= steps; ++i)
-            made[i] = QPointF(std::cos(M_PI * i / steps), std::sin(M_PI * i / steps));
-        return made;
-    }();
-    return turn;
-}
-
-// A dash with round ends, as a pen with round caps strokes it. Cut by hand because the pen
-// costs twenty times as much: a plant's worth of running dashes would not fit in a frame.
-QPolygonF capsule(const QLineF& line, double halfWidth)
-{
-    QPolygonF outline;
-    const double length = line.length();
-    if (length == 0)
-        return outline;
-    const QPointF u = (line.p2() - line.p1()) / length * halfWidth;
-    const QPointF n(-u.y(), u.x());
-    for (const QPointF& turn : halfTurn<6>())
-        outline << line.p2() + n * turn.x() + u * turn.y();
-    for (const QPointF& turn : halfTurn<6>())
-        outline << line.p1() - n * turn.x() - u * turn.y();
-    return outline;
-}
-
 // A circle of `width` round `centre`, as a pen strokes it, for the same reason.
 QPainterPath ring(QPointF centre, double radius, double width)
 {
@@ -114,9 +84,9 @@ QPainterPath ring(QPointF centre, double radius, double width)
     path.setFillRule(Qt::OddEvenFill);
     for (const double edge : { radius + width / 2, std::max(0.0, radius - width / 2) }) {
         QPolygonF circle;
-        for (const QPointF& turn : halfTurn<32>())
+        for (const QPointF& turn : plan::halfTurn<32>())
             circle << centre + turn * edge;
-        for (const QPointF& turn : halfTurn<32>())
+        for (const QPointF& turn : plan::halfTurn<32>())
             circle << centre - turn * edge;
         path.addPolygon(circle);
         path.closeSubpath();
@@ -154,6 +124,7 @@ PlanScene::PlanScene(const BoardData& data, QSize size, double uiScale, const QI
     , m_image(image)
     , m_font(std::move(font))
     , m_sprites(uiScale, devicePixelRatio)
+    , m_dashes(dashLength(uiScale), devicePixelRatio)
 {
     if (!m_fit)
         return;
@@ -164,6 +135,12 @@ PlanScene::PlanScene(const BoardData& data, QSize size, double uiScale, const QI
     layOutMarkers(data, lateLocations);
     placeZoneNames();
     placeLocationNames();
+    for (const QRectF& box : markerBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
+    for (const QRectF& box : nameBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
+    for (const QRectF& box : zoneNameBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].active)
             m_movingLines.push_back(i);
@@ -657,10 +634,8 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     QColor colour = line.colour;
     colour.setAlphaF(line.active ? 0.95f : 0.6f);
     const double offset = line.active ? -2 * 22 * s * t : 0;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    for (const QLineF& dash : plan::dashed(line.path, 14 * s, 8 * s, offset))
-        painter.drawPolygon(capsule(dash, (line.active ? 2 : 1.5) * s));
+    for (const QLineF& dash : plan::dashed(line.path, dashLength(s), 8 * s, offset))
+        m_dashes.paint(painter, dash, colour.rgba(), (line.active ? 2 : 1.5) * s);
     if (line.arrow) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(line.colour);

@@ -2,6 +2,7 @@
 
 #include "api/board_data.h"
 #include "screens/board/board_look.h"
+#include "screens/board/dash_sprites.h"
 #include "screens/board/plan_geometry.h"
 #include "screens/board/ring_sprites.h"
 
@@ -75,6 +76,9 @@ public:
     const QRegion& linesRegion() const { return m_linesRegion; }
     // Where the rings change between ring steps `from` and `to`: the squares of the larger.
     QRegion ringRegion(int from, int to) const;
+    // Where the marker layer holds anything: its markers and names. A frame lays the layer
+    // there alone, not over the length of every running line.
+    const QRegion& markersRegion() const { return m_markersRegion; }
     QRectF planRect() const { return m_planRect; }
     // The boxes of the names drawn, and of the markers. A zone's name lies over a marker only
     // when no place inside its zone is free.
@@ -99,6 +103,8 @@ public:
     static QColor stateColour(MarkerState state);
     static Pulse pulse(double t, double r);
     static double ringWidth(double s) { return 2.5 * s; }
+    // A call line's dash, not counting its round ends.
+    static double dashLength(double s) { return 14 * s; }
     // The ring at phase t round `centre` of a marker at size factor s, in `colour` faded by the
     // phase.
     static void paintRing(QPainter& painter, QRgb colour, QPointF centre, double t, double s);
@@ -181,8 +187,10 @@ private:
     std::vector<CallLine> m_lines;
     std::vector<Marker> m_markers;
     RingSprites m_sprites;
+    DashSprites m_dashes;
     QRegion m_moving;
     QRegion m_linesRegion;
+    QRegion m_markersRegion;
     // The running lines and the rings, in drawing order.
     std::vector<std::size_t> m_movingLines;
     std::vector<std::size_t> m_rings;

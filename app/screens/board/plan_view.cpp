@@ -142,14 +142,14 @@ void PlanView::paintEvent(QPaintEvent* event)
         return;
     }
     const qreal ratio = m_base.devicePixelRatio();
-    const auto lay = [&painter, &event, ratio](const QPixmap& layer) {
-        for (const QRect& rect : event->region())
+    const auto lay = [&painter, ratio](const QPixmap& layer, const QRegion& region) {
+        for (const QRect& rect : region)
             painter.drawPixmap(rect.topLeft(), layer,
                 QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     };
-    lay(m_base);
+    lay(m_base, event->region());
     m_scene->paintLines(painter, m_phase, event->region());
-    lay(m_markers);
+    lay(m_markers, event->region().intersected(m_scene->markersRegion()));
 }
 
 void PlanView::resizeEvent(QResizeEvent*)

@@ -1,4 +1,6 @@
 #include "platform/clock.h"
+#include "screens/board/dash_sprites.h"
+#include "screens/board/plan_geometry.h"
 #include "screens/board/plan_scene.h"
 #include "screens/board/plan_view.h"
 #include "support/fake_api.h"
@@ -9,6 +11,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 #include <set>
 
@@ -191,6 +194,78 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // A whole dash is laid from an image made per colour, direction and quarter pixel; it
+    // differs from the filled polygon only along its antialiased edge, by that quarter pixel's
+    // and quarter degree's rounding: at most 48 of 255 in a channel on an edge pixel, 6 on
+    // average over the pixels the dash touches (half a pixel off gives over 140 and 13).
+    void dashImagesAreTheFilledDashes_data()
+    {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<double>("part");
+        QTest::newRow("across, on a pixel") << 0.0 << QPointF(40, 40) << qreal(1) << 1.0;
+        QTest::newRow("down, between pixels") << 90.0 << QPointF(40.3, 20.6) << qreal(1) << 1.0;
+        QTest::newRow("slanted") << 31.7 << QPointF(30.12, 41.87) << qreal(1) << 1.0;
+        QTest::newRow("back and up") << 213.4 << QPointF(60.49, 61.01) << qreal(1) << 1.0;
+        QTest::newRow("slanted, two device pixels a pixel")
+            << 58.2 << QPointF(30.3, 30.7) << qreal(2) << 1.0;
+        QTest::newRow("cut short: filled") << -12.0 << QPointF(35.5, 50.2) << qreal(1) << 0.6;
+    }
+    void dashImagesAreTheFilledDashes()
+    {
+        QFETCH(double, degrees);
+        QFETCH(QPointF, start);
+        QFETCH(qreal, ratio);
+        const double s = 1.5;
+        const double length
+            = PlanScene::dashLength(s) * (QTest::currentDataTag()[0] == 'c' ? 0.6 : 1);
+        const QLineF dash(start,
+            start
+                + QPointF(
+                      std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees)))
+                    * length);
+        const QRgb colour = qRgba(59, 130, 246, 242);
+        const auto canvas = [ratio] {
+            QImage image(QSize(100, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage laid = canvas();
+        QPainter onLaid(&laid);
+        onLaid.setRenderHint(QPainter::Antialiasing);
+        DashSprites(PlanScene::dashLength(s), ratio).paint(onLaid, dash, colour, 2 * s);
+        onLaid.end();
+        QImage filled = canvas();
+        QPainter onFilled(&filled);
+        onFilled.setRenderHint(QPainter::Antialiasing);
+        onFilled.setPen(Qt::NoPen);
+        onFilled.setBrush(QColor::fromRgba(colour));
+        onFilled.drawPolygon(plan::capsule(dash, 2 * s));
+        onFilled.end();
+        int worst = 0;
+        qint64 total = 0;
+        int touched = 0;
+        for (int y = 0; y < laid.height(); ++y) {
+            for (int x = 0; x < laid.width(); ++x) {
+                const QRgb a = laid.pixel(x, y);
+                const QRgb b = filled.pixel(x, y);
+                if (a == qRgb(255, 255, 255) && b == qRgb(255, 255, 255))
+                    continue;
+                ++touched;
+                const int apart = std::max({ std::abs(qRed(a) - qRed(b)),
+                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                worst = std::max(worst, apart);
+                total += apart;
+            }
+        }
+        QVERIFY(touched > 50);
+        QVERIFY2(worst <= 48 && total <= 6 * touched,
+            qPrintable(
+                QStringLiteral("worst %1, mean %2").arg(worst).arg(double(total) / touched)));
     }
 
     // Rings step 30 times a second, each step drawn once and none left out, while running
