@@ -366,8 +366,14 @@ void PlanScene::layOutCalls(const BoardData& data)
         line.region = strokeRegion(line.path, (active ? 4 : 3) * s);
         if (line.arrow)
             line.region += line.arrow->boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
-        if (active)
+        if (active) {
             m_linesRegion += line.region;
+            // Each segment starts and ends a piece of its own besides its whole dashes.
+            double length = 0;
+            for (std::size_t i = 1; i < line.path.size(); ++i)
+                length += QLineF(line.path[i - 1], line.path[i]).length();
+            m_runningDashes += int(length / (22 * s)) + 2 * int(line.path.size() - 1);
+        }
         m_lines.push_back(std::move(line));
     }
 }

@@ -74,6 +74,8 @@ public:
     bool moves() const { return !m_moving.isEmpty(); }
     // The strips of the running lines, which change with every frame; empty when none runs.
     const QRegion& linesRegion() const { return m_linesRegion; }
+    // About how many dashes and pieces of dashes the running lines draw in a frame.
+    int runningDashes() const { return m_runningDashes; }
     // Where the rings change between ring steps `from` and `to`: the squares of the larger.
     QRegion ringRegion(int from, int to) const;
     // Where the marker layer holds anything: its markers and names. A frame lays the layer
@@ -191,6 +193,7 @@ private:
     QRegion m_moving;
     QRegion m_linesRegion;
     QRegion m_markersRegion;
+    int m_runningDashes = 0;
     // The running lines and the rings, in drawing order.
     std::vector<std::size_t> m_movingLines;
     std::vector<std::size_t> m_rings;

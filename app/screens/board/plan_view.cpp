@@ -124,7 +124,9 @@ void PlanView::rebuild()
 void PlanView::updateTimer()
 {
     if (m_scene && m_scene->moves() && isVisible()) {
-        const auto interval = m_scene->linesRegion().isEmpty() ? ringInterval : frameInterval;
+        const bool fast
+            = !m_scene->linesRegion().isEmpty() && m_scene->runningDashes() <= dashesAtSixty;
+        const auto interval = fast ? frameInterval : ringInterval;
         if (!m_frameTimer->isActive() || m_interval != interval) {
             m_interval = interval;
             m_frameTimer->start(interval, Timer::Mode::periodic);

@@ -23,16 +23,20 @@ class Timer;
 // image, border, shapes below; markers and names on top) is drawn once per snapshot and size
 // into two cached layers; a frame then redraws only the regions that move (pulsing rings,
 // running dashes), between those layers, so that its pixels are those of a full repaint. The
-// dashes run at 60 frames a second, the rings step at 30 and are redrawn only when their step
-// changes, each in the square its larger ring needs. With nothing moving, or the view hidden,
-// the frame timer stands still.
+// dashes run at 60 frames a second (30 when there are very many), the rings step at 30 and are
+// redrawn only when their step changes, each in the square its larger ring needs. With nothing
+// moving, or the view hidden, the frame timer stands still.
 class PlanView : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds cycle { 1600 };
     static constexpr std::chrono::milliseconds frameInterval { 16 };
-    // A plan whose only movement is rings ticks at their pace: a step lasts 33⅓ ms.
+    // A plan whose only movement is rings ticks at their pace: a step lasts 33⅓ ms. So does a
+    // plan with more running dashes than `dashesAtSixty`, where many forklifts are under way:
+    // a dash costs about a microsecond a frame, and a frame of a thousand at 60 a second would
+    // cost a wall board a fifth of a core.
     static constexpr std::chrono::milliseconds ringInterval { 33 };
+    static constexpr int dashesAtSixty = 300;
 
     // `clock` times the animation: its steady reading gives the phase and its timers tick
     // the frames.

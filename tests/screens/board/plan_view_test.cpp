@@ -269,17 +269,18 @@ private Q_SLOTS:
     }
 
     // Rings step 30 times a second, each step drawn once and none left out, while running
-    // dashes take every frame of 60 a second.
+    // dashes take every frame of 60 a second; very many dashes step with the rings.
     void ringsStepThirtyTimesASecondAndDashesRunAtSixty_data()
     {
-        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("running");
         QTest::addColumn<int>("frames");
-        QTest::newRow("rings alone") << false << RingSprites::steps;
-        QTest::newRow("with a running line") << true << 100;
+        QTest::newRow("rings alone") << 0 << RingSprites::steps;
+        QTest::newRow("with a running line") << 1 << 100;
+        QTest::newRow("with very many dashes") << 4 << RingSprites::steps;
     }
     void ringsStepThirtyTimesASecondAndDashesRunAtSixty()
     {
-        QFETCH(bool, running);
+        QFETCH(int, running);
         QFETCH(int, frames);
         FakeApi api;
         ManualClock clock;
@@ -288,8 +289,13 @@ private Q_SLOTS:
         BoardData data = emptyPlan();
         data.locations = { { "a", "Press 1", 5, 5 }, { "b", "Store", 40, 8 } };
         data.calls = { call("c1", "a", CallStatus::pending) };
-        if (running)
-            data.calls.push_back(call("c2", "b", CallStatus::accepted, "a"));
+        // Each running call drives round the plan: about 110 dashes.
+        for (int i = 0; i < running; ++i) {
+            const QString id = QStringLiteral("r%1").arg(i);
+            data.calls.push_back(call(id, "b", CallStatus::accepted, "a"));
+            data.paths[id] = { { 2, 2 + i * 0.5 }, { 48, 2 + i * 0.5 }, { 48, 23 - i * 0.5 },
+                { 2, 23 - i * 0.5 } };
+        }
         view.setData(data);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -307,7 +313,7 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < log.phases.size(); ++i) {
             const int step = RingSprites::stepAt(log.phases[i]);
             steps.insert(step);
-            if (!running && i > 0)
+            if (frames == RingSprites::steps && i > 0)
                 QVERIFY(step != RingSprites::stepAt(log.phases[i - 1]));
         }
         QCOMPARE(int(steps.size()), RingSprites::steps);
