@@ -1,6 +1,9 @@
 // The CPU a board client costs while it animates and while nothing moves: the real shell,
 // paired as a board with the simulator, shown at 1920×1080 offscreen with the system clock;
-// the process's user and system time over a window of real time, as a share of one core.
+// the process's user and system time over a window of real time, as a share of one core, and
+// how many frames a second the plan drew meanwhile. The demo plant with one forklift under way,
+// the large plant with its 150 open calls (stations waiting, forklifts running), and the demo
+// plant with nothing open.
 //
 // Usage: board_cpu_bench [SECONDS]   (60 by default; 5 checks that it works)
 
@@ -10,6 +13,7 @@
 #include "support/live_client.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -33,6 +37,20 @@ std::chrono::microseconds cpuTime()
     return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
 
+// Counts the paint events the plan receives: its frames.
+class FrameCounter : public QObject {
+public:
+    using QObject::QObject;
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        frames += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // One measurement: a simulator serving `facility`, a board client shown and settled, then
 // the window. False when the board screen never came.
 bool measure(const char* what, const QString& facility, std::chrono::seconds window)
@@ -51,6 +69,10 @@ bool measure(const char* what, const QString& facility, std::chrono::seconds win
     // The first snapshot, the plan image and the first full frame come and go.
     bench::runFor(3s);
 
+    auto* plan = client.screen()->findChild<PlanView*>();
+    FrameCounter counter;
+    if (plan)
+        plan->installEventFilter(&counter);
     QElapsedTimer wall;
     const auto cpuBefore = cpuTime();
     wall.start();
@@ -58,9 +80,8 @@ bool measure(const char* what, const QString& facility, std::chrono::seconds win
     const double cpuSeconds = double((cpuTime() - cpuBefore).count()) / 1e6;
     const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
 
-    const auto* plan = client.screen()->findChild<PlanView*>();
-    std::printf("%-10s %6.2f %% of one core over %.1f s (plan %s)\n", what,
-        100.0 * cpuSeconds / wallSeconds, wallSeconds,
+    std::printf("%-10s %6.2f %% of one core over %.1f s, %5.1f plan frames a second (plan %s)\n",
+        what, 100.0 * cpuSeconds / wallSeconds, wallSeconds, counter.frames / wallSeconds,
         !plan                   ? "not on the board screen"
             : plan->animating() ? "animating"
                                 : "still");
@@ -89,10 +110,13 @@ int main(int argc, char** argv)
         { "forklift", "fl-06" },
         { "ageMinutes", 3 },
     } });
+    const QString large = qEnvironmentVariable("KESTROLAN_SOURCE_DIR")
+        + QStringLiteral("/sim/facilities/large.json");
     const bool ok
-        = kestrolan::measure("animating",
+        = kestrolan::measure("demo",
               kestrolan::bench::demoPlantWith(dir, QStringLiteral("moving.json"), onItsWay),
               std::chrono::seconds(seconds))
+        && kestrolan::measure("large", large, std::chrono::seconds(seconds))
         && kestrolan::measure("still",
             kestrolan::bench::demoPlantWith(
                 dir, QStringLiteral("still.json"), nlohmann::json::array()),

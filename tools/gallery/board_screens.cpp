@@ -10,6 +10,7 @@
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace kestrolan::gallery {
 
@@ -210,20 +212,29 @@ void boardScreens(const QDir& folder)
     const std::tuple<QString, FixedBoard*, const BoardData*> plants[] {
         { QStringLiteral("demo"), &api, &plant }, { QStringLiteral("large"), &largeApi, &large }
     };
+    // Run with QT_SCALE_FACTOR=2, the plants as a screen of two device pixels a pixel shows
+    // them (2560×1440 and 3840×2160 pixels), named "@2x".
+    const bool doubled = qApp->devicePixelRatio() > 1;
+    const std::vector<QSize> sizes = doubled
+        ? std::vector { QSize(1280, 720), QSize(1920, 1080) }
+        : std::vector { QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160) };
     for (const auto& [name, plantApi, data] : plants) {
         for (const QString& layout :
             { QStringLiteral("split"), QStringLiteral("map"), QStringLiteral("list") }) {
-            for (const QSize size : { QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160) }) {
+            for (const QSize size : sizes) {
                 const auto screen = board(*plantApi, preferences, layout, false);
                 screen->_newCall(justRaised(*data));
                 save(*screen, size, folder,
-                    QStringLiteral("board_%1_%2_%3x%4")
+                    QStringLiteral("board_%1_%2_%3x%4%5")
                         .arg(name, layout)
                         .arg(size.width())
-                        .arg(size.height()));
+                        .arg(size.height())
+                        .arg(doubled ? QStringLiteral("@2x") : QString()));
             }
         }
     }
+    if (doubled)
+        return;
     const auto narrow = board(api, preferences, QStringLiteral("split"), false);
     narrow->_newCall(justRaised(plant));
     save(*narrow, { 800, 1280 }, folder, QStringLiteral("board_800x1280"));

@@ -117,7 +117,10 @@ void BoardCallList::setCalls(const BoardData& data, std::chrono::system_clock::t
 
 void BoardCallList::setScale(double s)
 {
+    if (s == m_scale && m_scaled)
+        return;
     m_scale = s;
+    m_scaled = true;
     m_emptyColumn->setSpacing(scaledPx(8, s));
     m_emptyIcon->setSide(scaledPx(48, s));
     m_emptyText->setFont(boardFont(m_emptyText->font(), 18, s));

@@ -71,6 +71,7 @@ private:
     RowsById<BoardCallRow> m_rows;
     std::vector<BoardCallRow*> m_sequence;
     double m_scale = 1;
+    bool m_scaled = false;
     // The index in the sequence of each page's first row.
     std::vector<int> m_pageStarts;
     int m_page = 0;

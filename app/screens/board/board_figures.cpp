@@ -6,6 +6,7 @@
 #include "screens/board/board_texts.h"
 #include "ui/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@ FigureTile::FigureTile(const QString& name, QWidget* parent)
     m_label->setObjectName(QStringLiteral("figureLabel"));
     m_value->setObjectName(QStringLiteral("figureValue"));
     setInk(m_label, QColor(boardColors::muted));
+    m_value->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // Equal widths whatever the texts: the row shares its width by stretch alone.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_column->setSpacing(0);
@@ -34,15 +36,47 @@ FigureTile::FigureTile(const QString& name, QWidget* parent)
 void FigureTile::setFigure(const QString& label, const QString& value, QColor color)
 {
     m_label->setText(label);
-    m_value->setText(value);
     setInk(m_value, color);
+    if (value == m_value->text())
+        return;
+    m_value->setText(value);
+    fitValue();
 }
 
 void FigureTile::setScale(double s)
 {
+    m_scale = s;
     m_column->setContentsMargins(scaledPx(14, s), scaledPx(8, s), scaledPx(14, s), scaledPx(8, s));
     m_label->setFont(boardFont(m_label->font(), 13, s));
-    m_value->setFont(boardFont(m_value->font(), 28, s, QFont::Bold));
+    // Every tile keeps the height of the largest value, so that the row stays even.
+    m_value->setFixedHeight(
+        QFontMetrics(boardFont(m_value->font(), largestValue, s, QFont::Bold)).height());
+    fitValue();
+}
+
+void FigureTile::resizeEvent(QResizeEvent* event)
+{
+    BoardPanel::resizeEvent(event);
+    fitValue();
+}
+
+void FigureTile::fitValue()
+{
+    const QMargins margins = m_column->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    QFont font = boardFont(m_value->font(), largestValue, m_scale, QFont::Bold);
+    const int largest = font.pixelSize();
+    const int smallest = std::max(1, scaledPx(smallestValue, m_scale));
+    const double needed = QFontMetricsF(font).horizontalAdvance(m_value->text());
+    // Before the first layout the tile has no width yet: the largest size until it has.
+    if (room > 0 && needed > room) {
+        int size = std::max(smallest, int(largest * room / needed));
+        font.setPixelSize(size);
+        while (size > smallest && QFontMetricsF(font).horizontalAdvance(m_value->text()) > room)
+            font.setPixelSize(--size);
+    }
+    if (font != m_value->font())
+        m_value->setFont(font);
 }
 
 BoardFigures::BoardFigures(QWidget* parent)

@@ -16,18 +16,29 @@ namespace kestrolan {
 class ElidedLabel;
 struct BoardData;
 
-// One of the day's figures: a small label above a large value in the figure's colour.
+// One of the day's figures: a small label above a large value in the figure's colour. The
+// value is as large as the tile's width lets it be, from 28·s up to 45·s, so that a count
+// reads across a hall and a longer average time is not cut on a narrow screen.
 class FigureTile : public BoardPanel {
     Q_OBJECT
 public:
+    static constexpr double smallestValue = 28;
+    static constexpr double largestValue = 45;
+
     explicit FigureTile(const QString& name, QWidget* parent = nullptr);
     void setFigure(const QString& label, const QString& value, QColor color);
     void setScale(double s);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitValue();
+
     ElidedLabel* m_label;
     ElidedLabel* m_value;
     QVBoxLayout* m_column;
+    double m_scale = 1;
 };
 
 // The row of the day's figures of equal width: calls waiting, calls late, calls under way, calls

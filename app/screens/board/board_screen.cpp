@@ -221,7 +221,7 @@ void BoardScreen::applyScale(double s)
     m_offlineRow->setSpacing(scaledPx(8, s));
     m_offlineIcon->setSide(scaledPx(22, s));
     m_offlineText->setFont(boardFont(m_offlineText->font(), 18, s, QFont::Bold));
-    m_list->setScale(s);
+    m_list->setScale(listRowScale(s, m_prefs.layout));
     m_plan->setUiScale(s);
     m_busy->setDiameter(scaledPx(28, s));
     m_error->setFont(boardFont(m_error->font(), 18, s));
@@ -238,6 +238,7 @@ void BoardScreen::redraw()
     m_topBar->setMuted(m_prefs.muted);
     m_topBar->setBoardLayout(m_prefs.layout);
     m_body->setArrangement(m_prefs.layout, splitsSideBySide(width()), m_scale);
+    m_list->setScale(listRowScale(m_scale, m_prefs.layout));
     // No server or no live channel: what shows may be old until a snapshot comes in with the
     // channel up.
     m_channelWasUp = m_channelWasUp || m_board.connected();

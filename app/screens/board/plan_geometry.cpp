@@ -102,4 +102,19 @@ std::optional<QPolygonF> arrowHead(const std::vector<QPointF>& points, double si
     return QPolygonF({ end, end - size * u + size / 2 * n, end - size * u - size / 2 * n });
 }
 
+QPolygonF capsule(const QLineF& line, double halfWidth)
+{
+    QPolygonF outline;
+    const double length = line.length();
+    if (length == 0)
+        return outline;
+    const QPointF u = (line.p2() - line.p1()) / length * halfWidth;
+    const QPointF n(-u.y(), u.x());
+    for (const QPointF& turn : halfTurn<6>())
+        outline << line.p2() + n * turn.x() + u * turn.y();
+    for (const QPointF& turn : halfTurn<6>())
+        outline << line.p1() - n * turn.x() - u * turn.y();
+    return outline;
+}
+
 } // namespace kestrolan::plan

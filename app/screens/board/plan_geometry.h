@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <QSizeF>
 
+#include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -36,5 +38,21 @@ std::vector<QLineF> dashed(
 // The triangle of an arrow of `size` pointing along the last segment, its tip at the last
 // point; none when the last two points coincide.
 std::optional<QPolygonF> arrowHead(const std::vector<QPointF>& points, double size);
+
+// Points round half a circle of radius 1, from (1, 0) through (0, 1) to (-1, 0).
+template <int steps> const std::array<QPointF, steps + 1>& halfTurn()
+{
+    static const auto turn = [] {
+        std::array<QPointF, steps + 1> made;
+        for (int i = 0; i <= steps; ++i)
+            made[i] = QPointF(std::cos(M_PI * i / steps), std::sin(M_PI * i / steps));
+        return made;
+    }();
+    return turn;
+}
+
+// A dash with round ends, as a pen with round caps strokes it, `halfWidth` from its line. Cut
+// by hand because the pen costs twenty times as much.
+QPolygonF capsule(const QLineF& line, double halfWidth);
 
 } // namespace kestrolan::plan

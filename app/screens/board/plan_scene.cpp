@@ -77,36 +77,6 @@ QPainterPath pieces(const std::vector<QLineF>& lines)
     return path;
 }
 
-// Points round half a circle of radius 1, from (1, 0) through (0, 1) to (-1, 0), fine enough
-// for any ring on a wall screen.
-template <int steps> const std::array<QPointF, steps + 1>& halfTurn()
-{
-    static const auto turn = [] {
-        std::array<QPointF, steps + 1> made;
-        for (int i = 0; i <= steps; ++i)
-            made[i] = QPointF(std::cos(M_PI * i / steps), std::sin(M_PI * i / steps));
-        return made;
-    }();
-    return turn;
-}
-
-// A dash with round ends, as a pen with round caps strokes it. Cut by hand because the pen
-// costs twenty times as much: a plant's worth of running dashes would not fit in a frame.
-QPolygonF capsule(const QLineF& line, double halfWidth)
-{
-    QPolygonF outline;
-    const double length = line.length();
-    if (length == 0)
-        return outline;
-    const QPointF u = (line.p2() - line.p1()) / length * halfWidth;
-    const QPointF n(-u.y(), u.x());
-    for (const QPointF& turn : halfTurn<6>())
-        outline << line.p2() + n * turn.x() + u * turn.y();
-    for (const QPointF& turn : halfTurn<6>())
-        outline << line.p1() - n * turn.x() - u * turn.y();
-    return outline;
-}
-
 // A circle of `width` round `centre`, as a pen strokes it, for the same reason.
 QPainterPath ring(QPointF centre, double radius, double width)
 {
@@ -114,9 +84,9 @@ QPainterPath ring(QPointF centre, double radius, double width)
     path.setFillRule(Qt::OddEvenFill);
     for (const double edge : { radius + width / 2, std::max(0.0, radius - width / 2) }) {
         QPolygonF circle;
-        for (const QPointF& turn : halfTurn<32>())
+        for (const QPointF& turn : plan::halfTurn<32>())
             circle << centre + turn * edge;
-        for (const QPointF& turn : halfTurn<32>())
+        for (const QPointF& turn : plan::halfTurn<32>())
             circle << centre - turn * edge;
         path.addPolygon(circle);
         path.closeSubpath();
@@ -147,21 +117,30 @@ QRegion strokeRegion(const std::vector<QPointF>& points, double width)
 } // namespace
 
 PlanScene::PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image,
-    QFont font, const QSet<QString>& lateLocations)
+    QFont font, const QSet<QString>& lateLocations, qreal devicePixelRatio)
     : m_size(size)
     , m_uiScale(uiScale)
     , m_fit(plan::fit(size, data.widthM, data.heightM))
     , m_image(image)
     , m_font(std::move(font))
+    , m_sprites(uiScale, devicePixelRatio)
+    , m_dashes(dashLength(uiScale), devicePixelRatio)
 {
     if (!m_fit)
         return;
     m_planRect = QRectF(m_fit->origin, QSizeF(data.widthM, data.heightM) * m_fit->scale);
     layOutShapes(data);
     layOutCalls(data);
+    m_moving = m_linesRegion;
     layOutMarkers(data, lateLocations);
     placeZoneNames();
     placeLocationNames();
+    for (const QRectF& box : markerBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
+    for (const QRectF& box : nameBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
+    for (const QRectF& box : zoneNameBoxes())
+        m_markersRegion += box.adjusted(-1, -1, 1, 1).toAlignedRect();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].active)
             m_movingLines.push_back(i);
@@ -387,8 +366,14 @@ void PlanScene::layOutCalls(const BoardData& data)
         line.region = strokeRegion(line.path, (active ? 4 : 3) * s);
         if (line.arrow)
             line.region += line.arrow->boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
-        if (active)
-            m_moving += line.region;
+        if (active) {
+            m_linesRegion += line.region;
+            // Each segment starts and ends a piece of its own besides its whole dashes.
+            double length = 0;
+            for (std::size_t i = 1; i < line.path.size(); ++i)
+                length += QLineF(line.path[i - 1], line.path[i]).length();
+            m_runningDashes += int(length / (22 * s)) + 2 * int(line.path.size() - 1);
+        }
         m_lines.push_back(std::move(line));
     }
 }
@@ -409,9 +394,7 @@ void PlanScene::layOutMarkers(const BoardData& data, const QSet<QString>& lateLo
                 700, true),
             {} };
         if (marker.pulses()) {
-            const double reach = 3.4 * r + 1.25 * s + 2;
-            marker.ring = QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
-                              .toAlignedRect();
+            marker.ring = m_sprites.bounds(centre, RingSprites::steps - 1).toAlignedRect();
             m_moving += marker.ring;
         }
         m_markers.push_back(std::move(marker));
@@ -631,11 +614,24 @@ void PlanScene::paintLines(QPainter& painter, double t, const QRegion& region) c
                 paintLine(painter, line, t);
         }
     }
+    const int step = RingSprites::stepAt(t);
     for (const std::size_t i : m_rings) {
-        if (region.intersects(m_markers[i].ring))
-            paintRing(painter, m_markers[i], t);
+        const Marker& marker = m_markers[i];
+        if (region.intersects(m_sprites.bounds(marker.centre, step).toAlignedRect()))
+            m_sprites.paint(painter, stateColour(marker.state).rgba(), marker.centre, step);
     }
     painter.restore();
+}
+
+QRegion PlanScene::ringRegion(int from, int to) const
+{
+    // A ring grows through its cycle: the square of the later step holds the earlier's, but
+    // for the turn from the last step back to the first.
+    const int larger = std::max(from, to);
+    QRegion region;
+    for (const std::size_t i : m_rings)
+        region += m_sprites.bounds(m_markers[i].centre, larger).toAlignedRect();
+    return region;
 }
 
 void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) const
@@ -644,10 +640,8 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     QColor colour = line.colour;
     colour.setAlphaF(line.active ? 0.95f : 0.6f);
     const double offset = line.active ? -2 * 22 * s * t : 0;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    for (const QLineF& dash : plan::dashed(line.path, 14 * s, 8 * s, offset))
-        painter.drawPolygon(capsule(dash, (line.active ? 2 : 1.5) * s));
+    for (const QLineF& dash : plan::dashed(line.path, dashLength(s), 8 * s, offset))
+        m_dashes.paint(painter, dash, colour.rgba(), (line.active ? 2 : 1.5) * s);
     if (line.arrow) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(line.colour);
@@ -655,14 +649,12 @@ void PlanScene::paintLine(QPainter& painter, const CallLine& line, double t) con
     }
 }
 
-void PlanScene::paintRing(QPainter& painter, const Marker& marker, double t) const
+void PlanScene::paintRing(QPainter& painter, QRgb colour, QPointF centre, double t, double s)
 {
-    const Pulse now = pulse(t, 8 * m_uiScale);
-    QColor colour = stateColour(marker.state);
-    colour.setAlphaF(float(now.opacity));
+    const Pulse now = pulse(t, 8 * s);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPath(ring(marker.centre, now.radius, 2.5 * m_uiScale));
+    painter.setBrush(withAlpha(colour, now.opacity));
+    painter.drawPath(ring(centre, now.radius, ringWidth(s)));
 }
 
 void PlanScene::paintMarkerShape(QPainter& painter, MarkerState state, QPointF c, double s)

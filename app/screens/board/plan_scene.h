@@ -2,7 +2,9 @@
 
 #include "api/board_data.h"
 #include "screens/board/board_look.h"
+#include "screens/board/dash_sprites.h"
 #include "screens/board/plan_geometry.h"
+#include "screens/board/ring_sprites.h"
 
 #include <QColor>
 #include <QFont>
@@ -29,7 +31,9 @@ namespace kestrolan {
 // waiting call); the markers, then every name over them (zone and location names).
 // Base and markers do not change with the animation's phase t, so a view draws them once per
 // snapshot and size; of the middle layer, the running dashes of calls being worked on and the
-// rings move, and `movingRegion` covers them at every phase.
+// rings move, and `movingRegion` covers them at every phase. Rings are laid from images made
+// once per phase step (`RingSprites`), so they move in steps, 30 a second, while the dashes run
+// with every frame.
 class PlanScene {
 public:
     // The colours of the plan, ARGB.
@@ -60,14 +64,23 @@ public:
     };
 
     // `image` is the plan's background picture, null for none; `lateLocations` are the ids of
-    // the locations with a late call.
+    // the locations with a late call; the rings are made for a device of `devicePixelRatio`.
     PlanScene(const BoardData& data, QSize size, double uiScale, const QImage& image, QFont font,
-        const QSet<QString>& lateLocations = {});
+        const QSet<QString>& lateLocations = {}, qreal devicePixelRatio = 1);
 
     QSize size() const { return m_size; }
     const std::optional<plan::Fit>& fit() const { return m_fit; }
     const QRegion& movingRegion() const { return m_moving; }
     bool moves() const { return !m_moving.isEmpty(); }
+    // The strips of the running lines, which change with every frame; empty when none runs.
+    const QRegion& linesRegion() const { return m_linesRegion; }
+    // About how many dashes and pieces of dashes the running lines draw in a frame.
+    int runningDashes() const { return m_runningDashes; }
+    // Where the rings change between ring steps `from` and `to`: the squares of the larger.
+    QRegion ringRegion(int from, int to) const;
+    // Where the marker layer holds anything: its markers and names. A frame lays the layer
+    // there alone, not over the length of every running line.
+    const QRegion& markersRegion() const { return m_markersRegion; }
     QRectF planRect() const { return m_planRect; }
     // The boxes of the names drawn, and of the markers. A zone's name lies over a marker only
     // when no place inside its zone is free.
@@ -91,6 +104,12 @@ public:
     static MarkerState markerState(std::optional<CallStatus> status, bool late);
     static QColor stateColour(MarkerState state);
     static Pulse pulse(double t, double r);
+    static double ringWidth(double s) { return 2.5 * s; }
+    // A call line's dash, not counting its round ends.
+    static double dashLength(double s) { return 14 * s; }
+    // The ring at phase t round `centre` of a marker at size factor s, in `colour` faded by the
+    // phase.
+    static void paintRing(QPainter& painter, QRgb colour, QPointF centre, double t, double s);
     // A marker of `state` round `centre`, as the plan and its legend draw it.
     static void paintMarkerShape(QPainter& painter, MarkerState state, QPointF centre, double s);
     // How far a marker of `state` reaches from its centre, its outline included.
@@ -130,6 +149,7 @@ private:
         QPointF centre;
         MarkerState state = MarkerState::idle;
         std::optional<Text> name;
+        // The square of its largest ring.
         QRect ring;
         bool pulses() const { return state == MarkerState::waiting || state == MarkerState::late; }
         QRectF box(double s) const;
@@ -152,7 +172,6 @@ private:
         std::optional<double> maxWidth = std::nullopt) const;
     QPointF toView(double x, double y) const;
     void paintLine(QPainter& painter, const CallLine& line, double t) const;
-    void paintRing(QPainter& painter, const Marker& marker, double t) const;
     static void paintText(QPainter& painter, const Text& text);
 
     QSize m_size;
@@ -169,7 +188,12 @@ private:
     std::vector<Shape> m_shapes;
     std::vector<CallLine> m_lines;
     std::vector<Marker> m_markers;
+    RingSprites m_sprites;
+    DashSprites m_dashes;
     QRegion m_moving;
+    QRegion m_linesRegion;
+    QRegion m_markersRegion;
+    int m_runningDashes = 0;
     // The running lines and the rings, in drawing order.
     std::vector<std::size_t> m_movingLines;
     std::vector<std::size_t> m_rings;

@@ -19,10 +19,7 @@ PlanView::PlanView(ApiClient& api, Clock& clock, QWidget* parent)
 {
     // Every pixel is ours: a frame must not make the board behind repaint as well.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_frameTimer.get(), &Timer::timeout, this, [this]() {
-        if (m_scene)
-            update(m_scene->movingRegion());
-    });
+    connect(m_frameTimer.get(), &Timer::timeout, this, &PlanView::frame);
 }
 
 PlanView::~PlanView() = default;
@@ -59,13 +56,29 @@ void PlanView::setLateLocations(const QSet<QString>& locations)
     rebuild();
 }
 
-double PlanView::phase() const
+double PlanView::clockPhase() const
 {
     if (!m_animStart)
         return 0;
     const auto elapsed
         = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.steadyNow() - *m_animStart);
     return double((elapsed % cycle).count()) / double(cycle.count());
+}
+
+void PlanView::frame()
+{
+    if (!m_scene)
+        return;
+    // Every paint draws the phase fixed here, so that what a frame marked dirty is what it
+    // draws, however late its paint event comes.
+    const int before = RingSprites::stepAt(m_phase);
+    m_phase = clockPhase();
+    const int after = RingSprites::stepAt(m_phase);
+    QRegion dirty = m_scene->linesRegion();
+    if (after != before)
+        dirty += m_scene->ringRegion(before, after);
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 bool PlanView::animating() const
@@ -93,10 +106,11 @@ void PlanView::rebuild()
     m_scene.reset();
     m_base = {};
     m_markers = {};
+    m_phase = clockPhase();
     // A hidden plan is laid out when it shows: a board in list layout does no plan work.
     if (m_data && isVisible() && !size().isEmpty()) {
-        m_scene.emplace(*m_data, size(), m_uiScale, m_image, font(), m_late);
         const qreal ratio = devicePixelRatioF();
+        m_scene.emplace(*m_data, size(), m_uiScale, m_image, font(), m_late, ratio);
         m_base = QPixmap(size() * ratio);
         m_base.setDevicePixelRatio(ratio);
         QPainter painter(&m_base);
@@ -110,8 +124,13 @@ void PlanView::rebuild()
 void PlanView::updateTimer()
 {
     if (m_scene && m_scene->moves() && isVisible()) {
-        if (!m_frameTimer->isActive())
-            m_frameTimer->start(frameInterval, Timer::Mode::periodic);
+        const bool fast
+            = !m_scene->linesRegion().isEmpty() && m_scene->runningDashes() <= dashesAtSixty;
+        const auto interval = fast ? frameInterval : ringInterval;
+        if (!m_frameTimer->isActive() || m_interval != interval) {
+            m_interval = interval;
+            m_frameTimer->start(interval, Timer::Mode::periodic);
+        }
     } else {
         m_frameTimer->stop();
     }
@@ -125,14 +144,14 @@ void PlanView::paintEvent(QPaintEvent* event)
         return;
     }
     const qreal ratio = m_base.devicePixelRatio();
-    const auto lay = [&painter, &event, ratio](const QPixmap& layer) {
-        for (const QRect& rect : event->region())
+    const auto lay = [&painter, ratio](const QPixmap& layer, const QRegion& region) {
+        for (const QRect& rect : region)
             painter.drawPixmap(rect.topLeft(), layer,
                 QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     };
-    lay(m_base);
-    m_scene->paintLines(painter, phase(), event->region());
-    lay(m_markers);
+    lay(m_base, event->region());
+    m_scene->paintLines(painter, m_phase, event->region());
+    lay(m_markers, event->region().intersected(m_scene->markersRegion()));
 }
 
 void PlanView::resizeEvent(QResizeEvent*)

@@ -10,9 +10,15 @@
 #include "support/fake_api.h"
 #include "support/records.h"
 #include "test_runner.h"
+#include "ui/contrast.h"
+#include "ui/theme.h"
+#include "ui/theme_appearance.h"
+#include "ui/theme_fonts.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -81,7 +87,11 @@ BoardData plant(const QString& name)
 class BoardScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English));
+        m_font = QApplication::font();
+    }
     void init()
     {
         m_clock = std::make_unique<ManualClock>();
@@ -93,6 +103,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        QApplication::setFont(m_font);
         m_screen.reset();
         m_board.reset();
         m_api.reset();
@@ -698,6 +709,149 @@ private Q_SLOTS:
         QVERIFY(!m_clock->nextDue());
     }
 
+    // The tests below read the board as it is drawn, in its own face.
+
+    // On a 55-inch 1080p wall (1218 mm over 1920 px) the counts stand at least 30 mm tall at
+    // the standard text size; the average time, longer, keeps its whole text on any screen.
+    void figuresReadAcrossAHall_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("capMm");
+        QTest::newRow("55 inch, 1080p") << QSize(1920, 1080) << 30.0;
+        QTest::newRow("1280 wide") << QSize(1280, 720) << 0.0;
+        QTest::newRow("portrait tablet") << QSize(800, 1280) << 0.0;
+    }
+    void figuresReadAcrossAHall()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, capMm);
+        useRoboto();
+        BoardData data = snapshot({ call("1", CallStatus::pending, ago(12min)) });
+        data.completed = 1234;
+        data.avgAcceptSeconds = 3725;
+        make(data);
+        m_screen->resize(size);
+        QTRY_COMPARE(
+            widget("boardFigures")->width(), size.width() - 2 * qRound(14 * m_screen->uiScale()));
+        QCoreApplication::sendPostedEvents();
+        for (const char* tile : { "figureWaiting", "figureLate", "figureUnderWay",
+                 "figureCompleted", "figureAvgAccept" }) {
+            const QLabel* value = labelIn(widget(tile), "figureValue");
+            const QFontMetricsF metrics(value->font());
+            QVERIFY2(metrics.horizontalAdvance(value->text()) <= value->width(),
+                qPrintable(QStringLiteral("%1 cut").arg(QLatin1String(tile))));
+            if (qstrcmp(tile, "figureAvgAccept") != 0) {
+                const double mm = metrics.capHeight() * 1218.0 / 1920.0;
+                QVERIFY2(mm >= capMm,
+                    qPrintable(QStringLiteral("%1: %2 mm").arg(QLatin1String(tile)).arg(mm)));
+            }
+        }
+    }
+
+    // The list alone has the width of plan and list together: its rows are half as large
+    // again.
+    void theListLayoutHasLargerRows()
+    {
+        useRoboto();
+        make(snapshot({ call("1", CallStatus::pending, ago(2min)) }));
+        const auto titleSize = [this] {
+            return labelIn(widget("boardCall_1"), "boardCallTitle")->font().pixelSize();
+        };
+        QCOMPARE(titleSize(), 18);
+        press("boardLayout");
+        press("boardLayout");
+        QCOMPARE(titleSize(), 27);
+        press("boardLayout");
+        QCOMPARE(titleSize(), 18);
+    }
+
+    // Every text of the board reaches 4.5:1 on what is drawn behind it, 3:1 when large and
+    // bold, measured on the rendered screen whichever scheme the system is in: rows waiting,
+    // late, on the way and arrived, the figures bright and dimmed, the legend, the offline strip,
+    // the new-call banner, the top bar and the names on the plan.
+    void textsReachTheirContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("light system") << false << false;
+        QTest::newRow("dark system") << true << false;
+        QTest::newRow("light system, offline") << false << true;
+        QTest::newRow("dark system, offline") << true << true;
+    }
+    void textsReachTheirContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, offline);
+        ManualAppearance appearance(dark);
+        const Theme theme(appearance);
+        useRoboto();
+        Call onItsWay = call("3", CallStatus::accepted, ago(5min));
+        onItsWay.forkliftName = QStringLiteral("FL-02");
+        onItsWay.targetLocationName = QStringLiteral("Store");
+        BoardData data = snapshot(
+            { call("1", CallStatus::pending, ago(12min)), call("2", CallStatus::pending, ago(2min)),
+                onItsWay, call("4", CallStatus::arrived, ago(7min)) });
+        data.locations = { { "a", "Press 1", 20, 20 }, { "b", "Press 2", 60, 20 } };
+        data.shapes
+            = { PlanShape::fromJson(nlohmann::json { { "type", "zone" }, { "x", 5 }, { "y", 30 },
+                { "w", 40 }, { "h", 15 }, { "color", "#22c55e" }, { "name", "Hall B" } }) };
+        data.calls[0].locationId = QStringLiteral("a");
+        data.calls[1].locationId = QStringLiteral("b");
+        make(data);
+        Q_EMIT m_channel->connected(true);
+        announce(call("5", CallStatus::pending, ago(0s)));
+        if (offline)
+            Q_EMIT m_channel->connected(false);
+        QCOMPARE(widget("boardOfflineStrip")->isVisible(), offline);
+        const PlanView* plan = m_screen->findChild<PlanView*>(QStringLiteral("boardPlan"));
+        QTRY_VERIFY(plan->scene() && plan->scene()->size() == plan->size());
+        const QImage screen = m_screen->grab().toImage();
+
+        const auto check = [&screen](const QString& what, QRect area, bool large) {
+            // What is behind the text is the colour most of its box has; the text's ink is the
+            // pixel that stands out most from it.
+            QHash<QRgb, int> counts;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    ++counts[screen.pixel(x, y)];
+            QRgb behind = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(behind))
+                    behind = it.key();
+            double best = 1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                best = std::max(best, contrastRatio(QColor(it.key()), QColor(behind)));
+            const double needed = large ? 3 : 4.5;
+            QVERIFY2(best >= needed,
+                qPrintable(QStringLiteral("%1: %2 : 1").arg(what).arg(best, 0, 'f', 2)));
+        };
+        int checked = 0;
+        for (QLabel* text : m_screen->findChildren<QLabel*>()) {
+            if (!text->isVisibleTo(m_screen.get()) || text->text().isEmpty())
+                continue;
+            const QFont font = text->font();
+            const bool large = font.pixelSize() >= 24
+                || (font.pixelSize() >= 19 && font.weight() >= QFont::Bold);
+            check(text->objectName() + QLatin1Char(' ') + text->text(),
+                QRect(text->mapTo(m_screen.get(), QPoint()), text->size()), large);
+            ++checked;
+        }
+        QVERIFY(checked > 20);
+        for (const char* painted : { "boardBanner", "boardLegend" }) {
+            QWidget* part = widget(painted);
+            check(QLatin1String(painted),
+                QRect(part->mapTo(m_screen.get(), QPoint()), part->size()), false);
+        }
+        const QPoint origin = plan->mapTo(m_screen.get(), QPoint());
+        std::vector<QRectF> names = plan->scene()->nameBoxes();
+        const std::vector<QRectF> zones = plan->scene()->zoneNameBoxes();
+        names.insert(names.end(), zones.begin(), zones.end());
+        QCOMPARE(names.size(), std::size_t(3));
+        for (const QRectF& name : names)
+            check(QStringLiteral("a name on the plan"),
+                name.toAlignedRect().translated(origin).adjusted(1, 1, -1, -1), false);
+    }
+
 private:
     void make(BoardData data, bool wait = true)
     {
@@ -810,6 +964,7 @@ private:
         return parts.join(QLatin1Char(' '));
     }
 
+    QFont m_font;
     std::unique_ptr<ManualClock> m_clock;
     FixedRandom m_random { { 0.5 } };
     std::unique_ptr<MemoryPreferences> m_preferences;

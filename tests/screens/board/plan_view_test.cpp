@@ -1,4 +1,6 @@
 #include "platform/clock.h"
+#include "screens/board/dash_sprites.h"
+#include "screens/board/plan_geometry.h"
 #include "screens/board/plan_scene.h"
 #include "screens/board/plan_view.h"
 #include "support/fake_api.h"
@@ -6,8 +8,12 @@
 #include "test_runner.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
+
+#include <set>
 
 using namespace kestrolan;
 using nlohmann::json;
@@ -67,6 +73,28 @@ QPoint toView(double x, double y)
     return QPoint(int(10 + x * 20), int(10 + y * 20));
 }
 
+// The phase of every frame a view paints.
+class PhaseLog : public QObject {
+public:
+    explicit PhaseLog(PlanView& view)
+        : m_view(view)
+    {
+        view.installEventFilter(this);
+    }
+    std::vector<double> phases;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            phases.push_back(m_view.phase());
+        return false;
+    }
+
+private:
+    PlanView& m_view;
+};
+
 } // namespace
 
 class PlanViewTest : public QObject {
@@ -116,6 +144,179 @@ private Q_SLOTS:
                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
             }
         }
+    }
+
+    // Rings are laid from images made per phase step: at every step they are the rings the
+    // polygons draw round the nearest device pixel, within the rounding of a premultiplied
+    // image (at most 2 of 255 in a channel).
+    void ringImagesAreTheDrawnRings_data()
+    {
+        QTest::addColumn<double>("xM");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("late");
+        QTest::newRow("first step") << 20.0 << 0 << false;
+        QTest::newRow("a quarter") << 20.0 << 12 << false;
+        QTest::newRow("half way, late") << 20.0 << 24 << true;
+        QTest::newRow("last step") << 20.0 << RingSprites::steps - 1 << false;
+        QTest::newRow("between pixels") << 20.013 << 30 << false;
+    }
+    void ringImagesAreTheDrawnRings()
+    {
+        QFETCH(double, xM);
+        QFETCH(int, step);
+        QFETCH(bool, late);
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "", xM, 10 } };
+        data.calls = { call("c1", "a", CallStatus::pending) };
+        const PlanScene scene(data, { 1020, 520 }, 1.5, QImage(), QFont(),
+            late ? QSet<QString> { QStringLiteral("a") } : QSet<QString> {});
+        const double t = RingSprites::phaseOf(step);
+        QImage laid(1020, 520, QImage::Format_ARGB32_Premultiplied);
+        QPainter onLaid(&laid);
+        scene.paint(onLaid, t);
+        onLaid.end();
+        QImage drawn(laid.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter onDrawn(&drawn);
+        scene.paintBase(onDrawn);
+        onDrawn.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = toView(xM, 10);
+        PlanScene::paintRing(onDrawn, late ? boardColors::red : PlanScene::pending,
+            QPointF(std::round(10 + xM * 20), centre.y()), t, 1.5);
+        onDrawn.drawImage(QPoint(), scene.markerLayer(1));
+        onDrawn.end();
+        int worst = 0;
+        for (int y = 0; y < laid.height(); ++y) {
+            for (int x = 0; x < laid.width(); ++x) {
+                const QRgb a = laid.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)),
+                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // A whole dash is laid from an image made per colour, direction and quarter pixel; it
+    // differs from the filled polygon only along its antialiased edge, by that quarter pixel's
+    // and quarter degree's rounding: at most 48 of 255 in a channel on an edge pixel, 6 on
+    // average over the pixels the dash touches (half a pixel off gives over 140 and 13).
+    void dashImagesAreTheFilledDashes_data()
+    {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<double>("part");
+        QTest::newRow("across, on a pixel") << 0.0 << QPointF(40, 40) << qreal(1) << 1.0;
+        QTest::newRow("down, between pixels") << 90.0 << QPointF(40.3, 20.6) << qreal(1) << 1.0;
+        QTest::newRow("slanted") << 31.7 << QPointF(30.12, 41.87) << qreal(1) << 1.0;
+        QTest::newRow("back and up") << 213.4 << QPointF(60.49, 61.01) << qreal(1) << 1.0;
+        QTest::newRow("slanted, two device pixels a pixel")
+            << 58.2 << QPointF(30.3, 30.7) << qreal(2) << 1.0;
+        QTest::newRow("cut short: filled") << -12.0 << QPointF(35.5, 50.2) << qreal(1) << 0.6;
+    }
+    void dashImagesAreTheFilledDashes()
+    {
+        QFETCH(double, degrees);
+        QFETCH(QPointF, start);
+        QFETCH(qreal, ratio);
+        const double s = 1.5;
+        const double length
+            = PlanScene::dashLength(s) * (QTest::currentDataTag()[0] == 'c' ? 0.6 : 1);
+        const QLineF dash(start,
+            start
+                + QPointF(
+                      std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees)))
+                    * length);
+        const QRgb colour = qRgba(59, 130, 246, 242);
+        const auto canvas = [ratio] {
+            QImage image(QSize(100, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage laid = canvas();
+        QPainter onLaid(&laid);
+        onLaid.setRenderHint(QPainter::Antialiasing);
+        DashSprites(PlanScene::dashLength(s), ratio).paint(onLaid, dash, colour, 2 * s);
+        onLaid.end();
+        QImage filled = canvas();
+        QPainter onFilled(&filled);
+        onFilled.setRenderHint(QPainter::Antialiasing);
+        onFilled.setPen(Qt::NoPen);
+        onFilled.setBrush(QColor::fromRgba(colour));
+        onFilled.drawPolygon(plan::capsule(dash, 2 * s));
+        onFilled.end();
+        int worst = 0;
+        qint64 total = 0;
+        int touched = 0;
+        for (int y = 0; y < laid.height(); ++y) {
+            for (int x = 0; x < laid.width(); ++x) {
+                const QRgb a = laid.pixel(x, y);
+                const QRgb b = filled.pixel(x, y);
+                if (a == qRgb(255, 255, 255) && b == qRgb(255, 255, 255))
+                    continue;
+                ++touched;
+                const int apart = std::max({ std::abs(qRed(a) - qRed(b)),
+                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                worst = std::max(worst, apart);
+                total += apart;
+            }
+        }
+        QVERIFY(touched > 50);
+        QVERIFY2(worst <= 48 && total <= 6 * touched,
+            qPrintable(
+                QStringLiteral("worst %1, mean %2").arg(worst).arg(double(total) / touched)));
+    }
+
+    // Rings step 30 times a second, each step drawn once and none left out, while running
+    // dashes take every frame of 60 a second; very many dashes step with the rings.
+    void ringsStepThirtyTimesASecondAndDashesRunAtSixty_data()
+    {
+        QTest::addColumn<int>("running");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("rings alone") << 0 << RingSprites::steps;
+        QTest::newRow("with a running line") << 1 << 100;
+        QTest::newRow("with very many dashes") << 4 << RingSprites::steps;
+    }
+    void ringsStepThirtyTimesASecondAndDashesRunAtSixty()
+    {
+        QFETCH(int, running);
+        QFETCH(int, frames);
+        FakeApi api;
+        ManualClock clock;
+        PlanView view(api, clock);
+        view.resize(1020, 520);
+        BoardData data = emptyPlan();
+        data.locations = { { "a", "Press 1", 5, 5 }, { "b", "Store", 40, 8 } };
+        data.calls = { call("c1", "a", CallStatus::pending) };
+        // Each running call drives round the plan: about 110 dashes.
+        for (int i = 0; i < running; ++i) {
+            const QString id = QStringLiteral("r%1").arg(i);
+            data.calls.push_back(call(id, "b", CallStatus::accepted, "a"));
+            data.paths[id] = { { 2, 2 + i * 0.5 }, { 48, 2 + i * 0.5 }, { 48, 23 - i * 0.5 },
+                { 2, 23 - i * 0.5 } };
+        }
+        view.setData(data);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Past the first cycle, where the timer's start and the phase's meet.
+        clock.advance(PlanView::cycle);
+        QCoreApplication::sendPostedEvents();
+        PhaseLog log(view);
+        for (int elapsed = 0; elapsed < PlanView::cycle.count(); elapsed += 4) {
+            clock.advance(4ms);
+            QCoreApplication::sendPostedEvents();
+        }
+        QVERIFY2(std::abs(int(log.phases.size()) - frames) <= 1,
+            qPrintable(QString::number(log.phases.size())));
+        std::set<int> steps;
+        for (std::size_t i = 0; i < log.phases.size(); ++i) {
+            const int step = RingSprites::stepAt(log.phases[i]);
+            steps.insert(step);
+            if (frames == RingSprites::steps && i > 0)
+                QVERIFY(step != RingSprites::stepAt(log.phases[i - 1]));
+        }
+        QCOMPARE(int(steps.size()), RingSprites::steps);
     }
 
     void frameTimerRunsOnlyWhileSomethingShownMoves()
