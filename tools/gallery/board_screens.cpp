@@ -7,6 +7,7 @@
 #include "platform/preferences.h"
 #include "platform/sound_player.h"
 #include "screens/board/board_screen.h"
+#include "ui/text_size.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
@@ -240,6 +241,23 @@ void boardScreens(const QDir& folder)
     save(*narrow, { 800, 1280 }, folder, QStringLiteral("board_800x1280"));
     const auto list = board(api, preferences, QStringLiteral("list"), true);
     save(*list, { 1280, 720 }, folder, QStringLiteral("board_list_offline_1280x720"));
+
+    // The device's text size on the board too: the demo plant in the split and list layouts.
+    for (const TextSize textSize : { TextSize::large, TextSize::largest }) {
+        saveTextSize(preferences, textSize);
+        for (const QString& layout : { QStringLiteral("split"), QStringLiteral("list") }) {
+            for (const QSize size : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) }) {
+                const auto sized = board(api, preferences, layout, false);
+                sized->_newCall(justRaised(plant));
+                save(*sized, size, folder,
+                    QStringLiteral("textsize_%1_board_%2_%3x%4")
+                        .arg(textSizeName(textSize), layout)
+                        .arg(size.width())
+                        .arg(size.height()));
+            }
+        }
+    }
+    saveTextSize(preferences, TextSize::standard);
 
     FixedBoard quiet(demoPlant(false));
     const auto empty = board(quiet, preferences, QStringLiteral("list"), false);

@@ -30,7 +30,7 @@ FigureTile::FigureTile(const QString& name, QWidget* parent)
     m_column->setSpacing(0);
     m_column->addWidget(m_label);
     m_column->addWidget(m_value);
-    setScale(1);
+    setScale(1, 1);
 }
 
 void FigureTile::setFigure(const QString& label, const QString& value, QColor color)
@@ -43,9 +43,10 @@ void FigureTile::setFigure(const QString& label, const QString& value, QColor co
     fitValue();
 }
 
-void FigureTile::setScale(double s)
+void FigureTile::setScale(double s, double standardS)
 {
     m_scale = s;
+    m_standardScale = standardS;
     m_column->setContentsMargins(scaledPx(14, s), scaledPx(8, s), scaledPx(14, s), scaledPx(8, s));
     m_label->setFont(boardFont(m_label->font(), 13, s));
     // Every tile keeps the height of the largest value, so that the row stays even.
@@ -66,7 +67,7 @@ void FigureTile::fitValue()
     const int room = width() - margins.left() - margins.right();
     QFont font = boardFont(m_value->font(), largestValue, m_scale, QFont::Bold);
     const int largest = font.pixelSize();
-    const int smallest = std::max(1, scaledPx(smallestValue, m_scale));
+    const int smallest = std::max(1, scaledPx(smallestValue, std::min(m_scale, m_standardScale)));
     const double needed = QFontMetricsF(font).horizontalAdvance(m_value->text());
     // Before the first layout the tile has no width yet: the largest size until it has.
     if (room > 0 && needed > room) {
@@ -92,7 +93,7 @@ BoardFigures::BoardFigures(QWidget* parent)
     m_row->setContentsMargins(0, 0, 0, 0);
     for (FigureTile* tile : tiles())
         m_row->addWidget(tile, 1);
-    setScale(1);
+    setScale(1, 1);
 }
 
 std::vector<FigureTile*> BoardFigures::tiles() const
@@ -136,11 +137,11 @@ void BoardFigures::present()
         ink(boardColors::text));
 }
 
-void BoardFigures::setScale(double s)
+void BoardFigures::setScale(double s, double standardS)
 {
     m_row->setSpacing(scaledPx(10, s));
     for (FigureTile* tile : tiles())
-        tile->setScale(s);
+        tile->setScale(s, standardS);
 }
 
 } // namespace kestrolan

@@ -18,7 +18,9 @@ struct BoardData;
 
 // One of the day's figures: a small label above a large value in the figure's colour. The
 // value is as large as the tile's width lets it be, from 28·s up to 45·s, so that a count
-// reads across a hall and a longer average time is not cut on a narrow screen.
+// reads across a hall and a longer average time is not cut on a narrow screen. With a larger
+// text size the floor stays the standard size's: a value that would be cut shrinks to what the
+// standard size would draw rather than lose its end.
 class FigureTile : public BoardPanel {
     Q_OBJECT
 public:
@@ -27,7 +29,8 @@ public:
 
     explicit FigureTile(const QString& name, QWidget* parent = nullptr);
     void setFigure(const QString& label, const QString& value, QColor color);
-    void setScale(double s);
+    // `s` is the board's size factor, `standardS` the same at the standard text size.
+    void setScale(double s, double standardS);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,6 +42,7 @@ private:
     ElidedLabel* m_value;
     QVBoxLayout* m_column;
     double m_scale = 1;
+    double m_standardScale = 1;
 };
 
 // The row of the day's figures of equal width: calls waiting, calls late, calls under way, calls
@@ -50,7 +54,8 @@ public:
     explicit BoardFigures(QWidget* parent = nullptr);
     void setData(const BoardData& data, int late);
     void setDimmed(bool dimmed);
-    void setScale(double s);
+    // `s` is the board's size factor, `standardS` the same at the standard text size.
+    void setScale(double s, double standardS);
 
 private:
     void present();

@@ -214,7 +214,7 @@ void BoardScreen::applyScale(double s)
     m_column->setSpacing(scaledPx(10, s));
     m_contentColumn->setSpacing(scaledPx(10, s));
     m_topBar->setScale(s);
-    m_figures->setScale(s);
+    m_figures->setScale(s, boardScale(size(), 1));
     m_legend->setScale(s);
     m_offlineRow->setContentsMargins(
         scaledPx(14, s), scaledPx(6, s), scaledPx(14, s), scaledPx(6, s));

@@ -716,16 +716,21 @@ private Q_SLOTS:
     void figuresReadAcrossAHall_data()
     {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("textSize");
         QTest::addColumn<double>("capMm");
-        QTest::newRow("55 inch, 1080p") << QSize(1920, 1080) << 30.0;
-        QTest::newRow("1280 wide") << QSize(1280, 720) << 0.0;
-        QTest::newRow("portrait tablet") << QSize(800, 1280) << 0.0;
+        QTest::newRow("55 inch, 1080p") << QSize(1920, 1080) << "standard" << 30.0;
+        QTest::newRow("1280 wide") << QSize(1280, 720) << "standard" << 0.0;
+        QTest::newRow("portrait tablet") << QSize(800, 1280) << "standard" << 0.0;
+        QTest::newRow("1280 wide, largest") << QSize(1280, 720) << "largest" << 0.0;
+        QTest::newRow("portrait tablet, largest") << QSize(800, 1280) << "largest" << 0.0;
     }
     void figuresReadAcrossAHall()
     {
         QFETCH(QSize, size);
+        QFETCH(QString, textSize);
         QFETCH(double, capMm);
         useRoboto();
+        m_preferences->setText(QStringLiteral("text_size"), textSize);
         BoardData data = snapshot({ call("1", CallStatus::pending, ago(12min)) });
         data.completed = 1234;
         data.avgAcceptSeconds = 3725;
