@@ -13,19 +13,31 @@
 #include "platform/clock.h"
 #include "platform/keep_awake.h"
 #include "platform/key_store.h"
+#include "platform/log.h"
+#include "platform/log_folder.h"
+#include "platform/log_sink.h"
 #include "platform/preferences.h"
 #include "platform/session_bus.h"
 #include "platform/termination_signals.h"
 #include "root.h"
+#include "screens/about/about_screen.h"
 #include "server/server_config.h"
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QSysInfo>
 
 namespace kestrolan {
 
 int run(const QStringList& arguments, const Host& host)
 {
+    // First, so that the log's first line is this run's start; the file comes once this copy
+    // knows it is the only one.
+    LogSink logSink;
+    qCInfo(lcUi).noquote() << QStringLiteral("Kestrolan %1 starts on %2 (%3), Qt %4")
+                                  .arg(appVersionText(), QSysInfo::prettyProductName(),
+                                      QSysInfo::currentCpuArchitecture(),
+                                      QString::fromLatin1(qVersion()));
     refuseBusAutolaunch();
     // QApplication keeps references to argc and argv for its lifetime.
     std::vector<QByteArray> storage { QByteArrayLiteral("kestrolan") };
@@ -45,6 +57,7 @@ int run(const QStringList& arguments, const Host& host)
     SingleInstance instance(host.keepsOneCopy ? QString() : SingleInstance::sessionPath());
     if (!host.keepsOneCopy && instance.claim() == SingleInstance::Claim::anotherRuns)
         return 0;
+    logSink.writeTo(logFolder());
 
     TerminationSignals stopSignals;
     QObject::connect(&stopSignals, &TerminationSignals::received, &app, &QApplication::quit);
@@ -72,6 +85,9 @@ int run(const QStringList& arguments, const Host& host)
             },
             &openDeviceSettings,
             []() { return std::make_unique<PcscCardSource>(); },
+            nullptr,
+            {},
+            &logSink,
         });
     shell.resize(1280, 800);
     if (host.prepareWindow)
