@@ -31,6 +31,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Puts the diagnostics page of the root's session above `from`.
+    void openDiagnostics(QWidget* from);
+
     std::unique_ptr<SystemAppearance> m_appearance;
     LanguageSwitch* m_language;
     QStackedWidget* m_pages;

@@ -25,9 +25,11 @@ class CallsController;
 class Clock;
 class KeepAwake;
 class KeyStore;
+class LogSink;
 class Preferences;
 class RandomSource;
 class Realtime;
+class DiagnosticsSource;
 class ServerConfig;
 class SoundPlayer;
 
@@ -52,6 +54,8 @@ struct RootServices {
     AppLocale* appLocale = nullptr;
     // The board's announcements; through the sound plugin unless a test says otherwise.
     std::function<std::unique_ptr<SoundPlayer>()> makeSoundPlayer = {};
+    // The log's folder and latest warnings, for the diagnostics page; none in most tests.
+    const LogSink* logSink = nullptr;
 };
 
 // Which screen fills the window, with what the screen depends on: the same choice keeps the
@@ -90,6 +94,8 @@ public:
     void start();
 
     DeviceSession& session() const { return *m_session; }
+    // What the diagnostics page shows, followed from the start.
+    const DiagnosticsSource& diagnostics() const { return *m_diagnostics; }
     // The root is being destroyed: its coroutines stop at their next check.
     bool isClosing() const { return m_closing; }
     QWidget* screen() const { return m_screen; }
@@ -110,6 +116,7 @@ private:
 
     RootServices m_services;
     std::unique_ptr<DeviceSession> m_session;
+    DiagnosticsSource* m_diagnostics;
     bool m_closing = false;
     // Outlives the sign-in screens that read cards with it.
     CardReader m_cardReader;
