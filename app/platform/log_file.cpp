@@ -74,8 +74,8 @@ void LogFile::State::run()
         const std::size_t count = batch.size();
         // Whoever reads the file later must see the gap.
         if (lost > 0)
-            batch.push_front(QByteArrayLiteral("(") + QByteArray::number(lost)
-                + QByteArrayLiteral(" lines of the log are missing here)\n"));
+            batch.push_front(QByteArrayLiteral("(lines missing here: ") + QByteArray::number(lost)
+                + QByteArrayLiteral(")\n"));
         if (write(batch)) {
             troubled = false;
             lost = 0;
