@@ -501,6 +501,10 @@ int main(int argc, char** argv)
         gallery::boardScreens(folder);
         return 0;
     }
+    if (argc > 2 && QByteArray(argv[2]) == "diagnostics") {
+        gallery::diagnosticsScreens(folder);
+        return 0;
+    }
 
     {
         // As in the program, the theme (and with it Roboto) is in place before the splash.
@@ -526,5 +530,6 @@ int main(int argc, char** argv)
     }
     gallery::workScreens(folder);
     gallery::boardScreens(folder);
+    gallery::diagnosticsScreens(folder);
     return 0;
 }
