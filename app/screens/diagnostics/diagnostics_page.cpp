@@ -209,7 +209,6 @@ void DiagnosticsPage::showWarnings(const std::vector<LogEntry>& warnings)
         // Warnings name what failed; they may carry a reader's or a file's name.
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_warningRows->addWidget(label);
         m_warnings.push_back(label);
     }
