@@ -42,7 +42,7 @@ struct LogFile::State {
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<QByteArray> queue;
+    std::deque<LogEntry> queue;
     quint64 appended = 0;
     quint64 written = 0;
     quint64 dropped = 0;
@@ -67,11 +67,14 @@ void LogFile::State::run()
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (queue.empty())
             break;
-        std::deque<QByteArray> batch;
-        batch.swap(queue);
+        std::deque<LogEntry> entries;
+        entries.swap(queue);
         lost += std::exchange(dropped, 0);
         lock.unlock();
-        const std::size_t count = batch.size();
+        const std::size_t count = entries.size();
+        std::deque<QByteArray> batch;
+        for (const LogEntry& entry : entries)
+            batch.push_back(logLine(entry).toUtf8() + '\n');
         // Whoever reads the file later must see the gap.
         if (lost > 0)
             batch.push_front(QByteArrayLiteral("(lines missing here: ") + QByteArray::number(lost)
@@ -183,16 +186,14 @@ QString LogFile::fileName()
     return QStringLiteral("kestrolan.log");
 }
 
-void LogFile::append(const QString& line)
+void LogFile::append(LogEntry entry)
 {
-    QByteArray bytes = line.toUtf8();
-    bytes.append('\n');
     const std::lock_guard lock(m_state->mutex);
     if (m_state->queue.size() >= std::size_t(m_state->limits.queuedLines)) {
         ++m_state->dropped;
         return;
     }
-    m_state->queue.push_back(std::move(bytes));
+    m_state->queue.push_back(std::move(entry));
     ++m_state->appended;
     m_state->wake.notify_all();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/log_entry.h"
+
 #include <QString>
 
 #include <chrono>
@@ -9,10 +11,10 @@
 
 namespace kestrolan {
 
-// Lines appended to a file in a folder of their own, written by a thread of the file's own so
-// that a slow or full disk never holds up the caller. The file is rotated when the next line
-// would take it past its limit: "kestrolan.log" becomes "kestrolan.log.1", and so on, the
-// oldest dropped.
+// Messages appended to a file in a folder of their own, made into lines and written by a thread
+// of the file's own, so that neither the formatting nor a slow or full disk holds up the caller.
+// The file is rotated when the next line would take it past its limit: "kestrolan.log" becomes
+// "kestrolan.log.1", and so on, the oldest dropped.
 class LogFile {
 public:
     struct Limits {
@@ -34,7 +36,7 @@ public:
     static QString fileName();
     QString folder() const { return m_folder; }
     // Never waits for the disk.
-    void append(const QString& line);
+    void append(LogEntry entry);
     // Waits until every line appended so far was handed to the disk, for at most `limit`.
     bool flush(std::chrono::milliseconds limit);
 

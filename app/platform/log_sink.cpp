@@ -1,6 +1,5 @@
 #include "platform/log_sink.h"
 
-#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -34,23 +33,6 @@ bool isWarning(QtMsgType type)
     return type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
 }
 
-const char* severity(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg:
-        return "debug";
-    case QtInfoMsg:
-        return "info";
-    case QtWarningMsg:
-        return "warning";
-    case QtCriticalMsg:
-        return "critical";
-    case QtFatalMsg:
-        break;
-    }
-    return "fatal";
-}
-
 void passOn(QtMessageHandler previous, QtMsgType type, const QMessageLogContext& context,
     const QString& text)
 {
@@ -62,19 +44,6 @@ void passOn(QtMessageHandler previous, QtMsgType type, const QMessageLogContext&
 }
 
 } // namespace
-
-QString logLine(const LogEntry& entry)
-{
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(entry.time.time_since_epoch())
-            .count());
-    // With the offset: a support call compares times across time zones.
-    const QString time = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
-    QString text = entry.text;
-    text.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
-    return QStringLiteral("%1 %2 %3: %4")
-        .arg(time, QLatin1String(severity(entry.type)), entry.category, text);
-}
 
 LogSink::LogSink()
 {
@@ -99,8 +68,8 @@ void LogSink::writeTo(const QString& folder, LogFile::Limits limits)
     auto file = std::make_unique<LogFile>(
         folder, limits, [this](const QString& what) { reportTrouble(what); });
     const std::lock_guard lock(m_mutex);
-    for (const QString& line : m_early)
-        file->append(line);
+    for (LogEntry& entry : m_early)
+        file->append(std::move(entry));
     m_early.clear();
     m_file = std::move(file);
 }
@@ -146,9 +115,7 @@ void LogSink::handle(QtMsgType type, const QMessageLogContext& context, const QS
 
 void LogSink::take(QtMsgType type, const char* category, const QString& text)
 {
-    const LogEntry entry { std::chrono::system_clock::now(), type, QString::fromUtf8(category),
-        text };
-    const QString line = logLine(entry);
+    LogEntry entry { std::chrono::system_clock::now(), type, QString::fromUtf8(category), text };
     LogFile* file = nullptr;
     {
         const std::lock_guard lock(m_mutex);
@@ -157,12 +124,12 @@ void LogSink::take(QtMsgType type, const char* category, const QString& text)
         file = m_file.get();
         if (!file) {
             if (m_early.size() < std::size_t(earlyLines))
-                m_early.push_back(line);
+                m_early.push_back(std::move(entry));
             return;
         }
     }
     // Outside the ring's lock: the writer takes that lock to report trouble.
-    file->append(line);
+    file->append(std::move(entry));
 }
 
 void LogSink::remember(LogEntry entry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/log_entry.h"
 #include "platform/log_file.h"
 
 #include <QString>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace kestrolan {
-
-// One message of the program's own categories, as the log keeps it.
-struct LogEntry {
-    std::chrono::system_clock::time_point time;
-    QtMsgType type = QtInfoMsg;
-    QString category;
-    QString text;
-};
 
 // Catches every message of the `kestrolan.*` categories at info and above, for the log file
 // and, from warning up, for a ring of the latest ones; each message also goes on to the
@@ -57,12 +50,8 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable std::mutex m_mutex;
     std::deque<LogEntry> m_warnings;
-    std::vector<QString> m_early;
+    std::vector<LogEntry> m_early;
     std::unique_ptr<LogFile> m_file;
 };
-
-// The line a message takes in the log file: local time with its offset, severity, category
-// and text, continuation lines indented.
-QString logLine(const LogEntry& entry);
 
 } // namespace kestrolan

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "platform/log.h"
+#include "platform/log_sink.h"
 #include "session/device_session.h"
 #include "session/device_work.h"
 
@@ -102,13 +103,15 @@ void DiagnosticsSource::onWorkChanged()
 
 void DiagnosticsSource::logDevice()
 {
-    if (m_session.loading())
+    // A server that stays away keeps the restore going for hours: its address is told at once.
+    if (m_session.loading() && !m_session.offline())
         return;
     const auto& me = m_session.me();
     // The name and id are the facility's labels for the device, never a credential.
     const QString device = me
         ? QStringLiteral("%1 \"%2\" (id %3)").arg(kindName(me->kind), me->name, me->deviceId)
-        : QStringLiteral("not paired");
+        : m_session.loading() ? QStringLiteral("not known yet")
+                              : QStringLiteral("not paired");
     const QString line
         = QStringLiteral("Device: %1; server %2 (%3)")
               .arg(device, m_session.api().baseUrl(), sourceName(m_serverConfig.source()));

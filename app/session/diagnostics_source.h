@@ -2,7 +2,7 @@
 
 #include "api/models.h"
 #include "platform/clock.h"
-#include "platform/log_sink.h"
+#include "platform/log_entry.h"
 #include "server/server_config.h"
 
 #include <QObject>
@@ -15,6 +15,7 @@ namespace kestrolan {
 
 class DeviceSession;
 class DeviceWork;
+class LogSink;
 
 // What a support call asks about the device, read at one moment. Nothing in it is secret.
 struct DiagnosticsSnapshot {

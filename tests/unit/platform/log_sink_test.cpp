@@ -72,6 +72,11 @@ QString logPath(const QString& folder)
     return QDir(folder).filePath(LogFile::fileName());
 }
 
+LogEntry entry(const QString& text)
+{
+    return { std::chrono::system_clock::now(), QtInfoMsg, QStringLiteral("kestrolan.test"), text };
+}
+
 void say(const QLoggingCategory& category, QtMsgType type, const QString& text)
 {
     switch (type) {
@@ -228,13 +233,16 @@ private Q_SLOTS:
     {
         QFETCH(int, files);
         QTemporaryDir folder;
-        const qint64 limit = 200;
+        const qint64 limit = 500;
         const int total = 100;
+        const auto text = [](int number) {
+            return QStringLiteral("line %1 of the rotation").arg(number, 3, 10, QLatin1Char('0'));
+        };
+        const qint64 lineBytes = logLine(entry(text(0))).toUtf8().size() + 1;
         {
             LogFile log(folder.path(), { limit, files, 4000 }, {});
             for (int number = 0; number < total; ++number)
-                log.append(
-                    QStringLiteral("line %1 of the rotation").arg(number, 3, 10, QLatin1Char('0')));
+                log.append(entry(text(number)));
             QVERIFY(log.flush(5s));
         }
         const QString path = logPath(folder.path());
@@ -248,11 +256,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path + QStringLiteral(".%1").arg(files)));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), files);
         // The newest lines, in order, without a gap.
-        QVERIFY(kept.size() >= (files - 1) * int(limit / 25));
+        QVERIFY(kept.size() >= (files - 1) * int(limit / lineBytes));
         for (int index = 0; index < kept.size(); ++index) {
             const int number = total - int(kept.size()) + index;
-            QCOMPARE(kept[index],
-                QStringLiteral("line %1 of the rotation").arg(number, 3, 10, QLatin1Char('0')));
+            QVERIFY2(kept[index].endsWith(QStringLiteral("info kestrolan.test: ") + text(number)),
+                qPrintable(kept[index]));
         }
     }
 
@@ -337,14 +345,16 @@ private Q_SLOTS:
         blocker.close();
         int troubles = 0;
         LogFile log(folder, {}, [&troubles](const QString&) { ++troubles; });
-        log.append(QStringLiteral("lost"));
+        log.append(entry(QStringLiteral("lost")));
         QVERIFY(log.flush(5s));
         QCOMPARE(troubles, 1);
         QVERIFY(blocker.remove());
-        log.append(QStringLiteral("kept"));
+        log.append(entry(QStringLiteral("kept")));
         QVERIFY(log.flush(5s));
-        QCOMPARE(linesOf(logPath(folder)),
-            QStringList({ QStringLiteral("(lines missing here: 1)"), QStringLiteral("kept") }));
+        const QStringList lines = linesOf(logPath(folder));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("(lines missing here: 1)"));
+        QVERIFY(lines[1].endsWith(QStringLiteral(": kept")));
     }
 };
 

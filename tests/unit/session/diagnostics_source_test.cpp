@@ -1,4 +1,5 @@
 #include "api/realtime.h"
+#include "errors/errors.h"
 #include "platform/clock.h"
 #include "platform/key_store.h"
 #include "platform/preferences.h"
@@ -181,6 +182,22 @@ private Q_SLOTS:
         QVERIFY2(devices[0].startsWith(QLatin1String("Device: not paired; server ")),
             qPrintable(devices[0]));
         QVERIFY2(devices[0].endsWith(logged), qPrintable(devices[0]));
+    }
+
+    // The server is down at start: the address is in the log long before the device is known.
+    void anUnansweredRestoreLogsTheServerAtOnce()
+    {
+        Fixture f(QStringLiteral("tok"));
+        f.api->meReplies = { []() -> DeviceMe { throw ConnectionError(QStringLiteral("down")); } };
+        devices.clear();
+        const QtMessageHandler framework = qInstallMessageHandler(&capture);
+        f.restore();
+        qInstallMessageHandler(framework);
+        QVERIFY(f.session->loading());
+        QCOMPARE(devices.size(), 1);
+        QCOMPARE(devices[0],
+            QStringLiteral("Device: not known yet; server %1 (built-in default)")
+                .arg(f.api->baseUrl()));
     }
 
     void logsThePairedDeviceAgainWhenItChanges()
