@@ -191,14 +191,8 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig,
     m_title->setObjectName(QStringLiteral("aboutTitle"));
     m_title->setFont(pixelFont(font(), 22));
 
-    if (m_diagnostics) {
-        m_diagnostics->setObjectName(QStringLiteral("aboutDiagnosticsButton"));
-        m_diagnostics->setFlat(true);
-        m_diagnostics->setMinimumHeight(touchTarget);
-        connect(m_diagnostics, &QPushButton::clicked, this,
-            [this, open = std::move(openDiagnostics)] { open(this); });
-    }
-    QWidget* content = buildContent(serverConfig, m_diagnostics);
+    setUpDiagnostics(std::move(openDiagnostics));
+    QWidget* content = buildContent(serverConfig);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
     makeScrollColumn(*scroll, content);
@@ -206,7 +200,7 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig,
     retranslate();
 }
 
-QWidget* AboutScreen::buildContent(const ServerConfig& serverConfig, bool withDiagnostics)
+QWidget* AboutScreen::buildContent(const ServerConfig& serverConfig)
 {
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("aboutLogo"));
@@ -238,7 +232,7 @@ QWidget* AboutScreen::buildContent(const ServerConfig& serverConfig, bool withDi
     items->addWidget(card);
     items->addSpacing(16);
     items->addWidget(m_licenses, 0, Qt::AlignHCenter);
-    if (withDiagnostics)
+    if (m_diagnostics)
         items->addWidget(m_diagnostics, 0, Qt::AlignHCenter);
     items->addSpacing(8);
     items->addWidget(m_copyright);
@@ -278,6 +272,17 @@ void AboutScreen::setUpFooter()
     m_copyright->setAlignment(Qt::AlignCenter);
     m_copyright->setForegroundRole(QPalette::PlaceholderText);
     m_copyright->setText(copyrightLine(brandName));
+}
+
+void AboutScreen::setUpDiagnostics(std::function<void(QWidget*)> openDiagnostics)
+{
+    if (!m_diagnostics)
+        return;
+    m_diagnostics->setObjectName(QStringLiteral("aboutDiagnosticsButton"));
+    m_diagnostics->setFlat(true);
+    m_diagnostics->setMinimumHeight(touchTarget);
+    connect(m_diagnostics, &QPushButton::clicked, this,
+        [this, open = std::move(openDiagnostics)] { open(this); });
 }
 
 void AboutScreen::open(QWidget* from, const ServerConfig& serverConfig)

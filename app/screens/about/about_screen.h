@@ -81,9 +81,11 @@ protected:
 
 private:
     // The scrolling part: the brand, the card of facts, the licences and the copyright.
-    QWidget* buildContent(const ServerConfig& serverConfig, bool withDiagnostics);
+    QWidget* buildContent(const ServerConfig& serverConfig);
     QWidget* buildCard(const ServerConfig& serverConfig);
     void setUpFooter();
+    // The way to the diagnostics page, where the shell offers one.
+    void setUpDiagnostics(std::function<void(QWidget* from)> openDiagnostics);
     void openLicenses();
     void copyEmail();
     void retranslate();
