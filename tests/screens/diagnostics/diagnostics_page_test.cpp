@@ -200,7 +200,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QLocale::setDefault(QLocale(language));
         DiagnosticsSnapshot now = working();
-        now.logFolder = QStringLiteral("C:\\Users\\Schichtleitung\\AppData\\Local\\Kestrolan\\logs");
+        now.logFolder
+            = QStringLiteral("C:\\Users\\Schichtleitung\\AppData\\Local\\Kestrolan\\logs");
         DiagnosticsPage page([&] { return now; });
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.resize(size);
