@@ -5,10 +5,15 @@
 #include "l10n/app_localizations.h"
 #include "l10n/language_switch.h"
 #include "root.h"
+#include "screens/about/about_screen.h"
+#include "screens/diagnostics/diagnostics_page.h"
+#include "screens/shared/page_stack.h"
+#include "session/diagnostics_source.h"
 #include "ui/theme.h"
 #include "ui/theme_appearance.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +41,7 @@ ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* pare
     setObjectName(QStringLiteral("forkliftApp"));
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addWidget(m_root);
+    new DiagnosticsLink(*m_pages, [this](QWidget* from) { openDiagnostics(from); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -43,6 +49,15 @@ ForkliftApp::ForkliftApp(AppLocale& locale, RootServices services, QWidget* pare
 }
 
 ForkliftApp::~ForkliftApp() = default;
+
+void ForkliftApp::openDiagnostics(QWidget* from)
+{
+    // The page may still be open while the shell goes: it then reads nothing.
+    const QPointer<const DiagnosticsSource> source(&m_root->diagnostics());
+    pushPage(from, new DiagnosticsPage([source] {
+        return source ? source->snapshot() : DiagnosticsSnapshot {};
+    }));
+}
 
 void ForkliftApp::changeEvent(QEvent* event)
 {

@@ -32,6 +32,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Puts the diagnostics page of the root's session above `from`.
+    void openDiagnostics(QWidget* from);
+
     std::unique_ptr<SystemAppearance> m_appearance;
     // Before the root, so that its first screen is drawn in the device's look.
     Theme* m_theme;

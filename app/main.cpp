@@ -15,16 +15,20 @@
 #include "platform/keep_awake.h"
 #include "platform/key_store.h"
 #include "platform/log.h"
+#include "platform/log_folder.h"
+#include "platform/log_sink.h"
 #include "platform/preferences.h"
 #include "platform/session_bus.h"
 #include "platform/termination_signals.h"
 #include "root.h"
+#include "screens/about/about_screen.h"
 #include "server/server_config.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QStyleFactory>
+#include <QSysInfo>
 
 #include <chrono>
 #include <thread>
@@ -79,6 +83,13 @@ std::chrono::milliseconds watchdogLimit()
 
 int run(const QStringList& arguments, const Host& host)
 {
+    // First, so that the log's first line is this run's start; the file comes once this copy
+    // knows it is the only one.
+    LogSink logSink;
+    qCInfo(lcUi).noquote() << QStringLiteral("Kestrolan %1 starts on %2 (%3), Qt %4")
+                                  .arg(appVersionText(), QSysInfo::prettyProductName(),
+                                      QSysInfo::currentCpuArchitecture(),
+                                      QString::fromLatin1(qVersion()));
     refuseBusAutolaunch();
     // QApplication keeps references to argc and argv for its lifetime.
     std::vector<QByteArray> storage { QByteArrayLiteral("kestrolan") };
@@ -105,6 +116,7 @@ int run(const QStringList& arguments, const Host& host)
         if (claim == SingleInstance::Claim::hungCopyStays)
             return 1;
     }
+    logSink.writeTo(logFolder());
 
     // Made before the rest and gone after it: a start or an end that hangs is ended as well.
     QPointer<ForkliftApp> shown;
@@ -136,6 +148,9 @@ int run(const QStringList& arguments, const Host& host)
             },
             &openDeviceSettings,
             []() { return std::make_unique<PcscCardSource>(); },
+            nullptr,
+            {},
+            &logSink,
         });
     shown = &shell;
     shell.resize(1280, 800);

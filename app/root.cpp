@@ -18,6 +18,7 @@
 #include "screens/pairing/connect_screen.h"
 #include "screens/pairing/server_dialog.h"
 #include "session/device_work.h"
+#include "session/diagnostics_source.h"
 #include "ui/first_frame.h"
 #include "ui/notice.h"
 
@@ -58,6 +59,8 @@ Root::Root(RootServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_session(std::make_unique<DeviceSession>(sessionServices(m_services)))
+    , m_diagnostics(new DiagnosticsSource(
+          *m_session, m_services.serverConfig, m_services.logSink, m_services.clock, this))
     , m_heapTrim(new QTimer(this))
     , m_stack(new QStackedLayout(this))
 {
@@ -80,6 +83,7 @@ Root::~Root()
     Q_EMIT closing();
     // The screen goes before what it was handed: the session's work, the card reader.
     delete std::exchange(m_screen, nullptr);
+    delete std::exchange(m_diagnostics, nullptr);
     m_session->disconnect(this);
     m_session.reset();
 }

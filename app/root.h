@@ -26,9 +26,11 @@ class CallsController;
 class Clock;
 class KeepAwake;
 class KeyStore;
+class LogSink;
 class Preferences;
 class RandomSource;
 class Realtime;
+class DiagnosticsSource;
 class ServerConfig;
 class SoundPlayer;
 
@@ -54,6 +56,8 @@ struct RootServices {
     AppLocale* appLocale = nullptr;
     // The board's announcements; through the sound plugin unless a test says otherwise.
     std::function<std::unique_ptr<SoundPlayer>()> makeSoundPlayer = {};
+    // The log's folder and latest warnings, for the diagnostics page; none in most tests.
+    const LogSink* logSink = nullptr;
     // Gives the look the device's text size (the shell's theme); none leaves the look as it is.
     std::function<void(TextSize)> applyTextSize = {};
 };
@@ -94,6 +98,8 @@ public:
     void start();
 
     DeviceSession& session() const { return *m_session; }
+    // What the diagnostics page shows, followed from the start.
+    const DiagnosticsSource& diagnostics() const { return *m_diagnostics; }
     // The root is being destroyed: its coroutines stop at their next check.
     bool isClosing() const { return m_closing; }
     QWidget* screen() const { return m_screen; }
@@ -116,6 +122,7 @@ private:
 
     RootServices m_services;
     std::unique_ptr<DeviceSession> m_session;
+    DiagnosticsSource* m_diagnostics;
     bool m_closing = false;
     // Outlives the sign-in screens that read cards with it.
     CardReader m_cardReader;

@@ -180,7 +180,14 @@ QCoro::Task<ApiClient::Reply> ApiClient::exchange(
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qCDebug(lcApi) << method << url.path() << "answered" << status << reply->error();
-    QByteArray body = completeBody(*reply, limits);
+    QByteArray body;
+    try {
+        body = completeBody(*reply, limits);
+    } catch (...) {
+        Q_EMIT unanswered();
+        throw;
+    }
+    Q_EMIT answered();
     if (status == 401 && token)
         Q_EMIT unauthorized(*token);
     co_return Reply { status, std::move(body), reply->rawHeader("content-type") };
@@ -210,7 +217,9 @@ QCoro::Task<std::vector<Call>> ApiClient::activeCalls()
         = co_await send("GET", QStringLiteral("/v1/device/calls/active"), std::nullopt);
     if (!value || !value->is_array())
         throw RecordError(QStringLiteral("The reply is not a list"));
-    co_return json::objects(*value, "calls", Call::fromJson);
+    std::vector<Call> calls = json::objects(*value, "calls", Call::fromJson);
+    Q_EMIT listRead();
+    co_return calls;
 }
 
 QCoro::Task<Call> ApiClient::createCall(
@@ -308,7 +317,9 @@ QCoro::Task<> ApiClient::disconnect()
 QCoro::Task<BoardData> ApiClient::board()
 {
     const auto value = co_await send("GET", QStringLiteral("/v1/device/board"), std::nullopt);
-    co_return BoardData::fromJson(replyObject(value));
+    BoardData snapshot = BoardData::fromJson(replyObject(value));
+    Q_EMIT listRead();
+    co_return snapshot;
 }
 
 QCoro::Task<QByteArray> ApiClient::boardImage(QString version)

@@ -71,6 +71,12 @@ public:
 Q_SIGNALS:
     //! A request carrying `token` was answered with status 401, before its operation fails.
     void unauthorized(const QString& token);
+    //! A complete reply of any status came: the server is within reach.
+    void answered();
+    //! A request ended without a complete reply: lost on the way, too slow, cut short.
+    void unanswered();
+    //! The active calls or the board snapshot were read from a reply.
+    void listRead();
 
 protected:
     struct Reply {

@@ -141,6 +141,29 @@ namespace kestrolan {
     X(aboutEmail)                                                                                  \
     X(emailCopied)                                                                                 \
     X(aboutLicenses)                                                                               \
+    X(diagnostics)                                                                                 \
+    X(diagBuild)                                                                                   \
+    X(diagKind)                                                                                    \
+    X(diagNotSetUp)                                                                                \
+    X(diagDeviceId)                                                                                \
+    X(diagServerSource)                                                                            \
+    X(diagSourceSaved)                                                                             \
+    X(diagSourceDefault)                                                                           \
+    X(diagApi)                                                                                     \
+    X(diagApiAnswers)                                                                              \
+    X(diagApiSilent)                                                                               \
+    X(diagNotAskedYet)                                                                             \
+    X(diagLastAnswer)                                                                              \
+    X(diagChannel)                                                                                 \
+    X(diagChannelUp)                                                                               \
+    X(diagChannelDown)                                                                             \
+    X(diagChannelSince)                                                                            \
+    X(diagLastList)                                                                                \
+    X(diagLogFolder)                                                                               \
+    X(diagNoLog)                                                                                   \
+    X(diagWarnings)                                                                                \
+    X(diagNoWarnings)                                                                              \
+    X(diagNever)                                                                                   \
     X(boardLate)
 
 // The message catalogue of one interface language: one operation per message key, named as the

@@ -89,10 +89,12 @@ QString ServerConfig::load()
     const std::optional<QString> saved = m_preferences.text(serverUrlKey);
     if (saved && !saved->isEmpty()) {
         m_current = *saved;
+        m_source = Source::saved;
     } else {
         const auto installed
             = normalize(readInstalledServer(m_installDirectory).value_or(QString()));
         m_current = installed.value_or(defaultServerUrl());
+        m_source = installed ? Source::installed : Source::builtIn;
     }
     return m_current;
 }
@@ -101,6 +103,7 @@ void ServerConfig::save(const QString& address)
 {
     m_preferences.setText(serverUrlKey, address);
     m_current = address;
+    m_source = Source::saved;
 }
 
 QString ServerConfig::reset()

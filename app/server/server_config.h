@@ -30,6 +30,9 @@ QString defaultServerUrl();
 //! built-in default. Every stored address is in normalised form.
 class ServerConfig {
 public:
+    //! Where `current` came from.
+    enum class Source { saved, installed, builtIn };
+
     explicit ServerConfig(Preferences& preferences, QString installDirectory = programDirectory());
 
     //! The address to use now; also becomes `current`.
@@ -40,6 +43,7 @@ public:
     QString reset();
     //! The address most recently loaded or saved; the default before that.
     QString current() const { return m_current; }
+    Source source() const { return m_source; }
 
     //! Scheme, lower-case host, non-default port and path without trailing "/", or nothing
     //! for a text that is not an acceptable http(s) address.
@@ -56,6 +60,7 @@ private:
     Preferences& m_preferences;
     QString m_installDirectory;
     QString m_current;
+    Source m_source = Source::builtIn;
 };
 
 } // namespace kestrolan

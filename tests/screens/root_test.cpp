@@ -120,6 +120,7 @@ struct Fixture {
             {},
             nullptr,
             {},
+            nullptr,
             [this](TextSize size) { appliedSizes.push_back(size); },
         });
         root->resize(800, 600);

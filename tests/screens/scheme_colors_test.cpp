@@ -1,4 +1,6 @@
 #include "platform/preferences.h"
+#include "screens/about/about_screen.h"
+#include "screens/diagnostics/diagnostics_page.h"
 #include "screens/forklift/job_view.h"
 #include "screens/location/call_button.h"
 #include "screens/location/location_calls.h"
@@ -257,6 +259,38 @@ private Q_SLOTS:
         const QColor strip = image.pixelColor(2, 522);
         const double stripRatio = inkContrast(image.copy(0, 520, 800, 48), strip);
         QVERIFY2(stripRatio >= 4.5, QByteArray::number(stripRatio));
+    }
+
+    // Labels, values and warnings of the diagnostics page read from afar in both schemes.
+    void diagnosticsTextsRead_data() { schemes(); }
+    void diagnosticsTextsRead()
+    {
+        themed();
+        DiagnosticsSnapshot snapshot;
+        snapshot.server = QStringLiteral("https://calls.plant.example");
+        snapshot.warnings = { { std::chrono::system_clock::now(), QtWarningMsg,
+            QStringLiteral("kestrolan.realtime"), QStringLiteral("The channel is down") } };
+        DiagnosticsPage page([snapshot] { return snapshot; });
+        page.resize(800, 1280);
+        page.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QImage image = page.grab().toImage();
+        const auto area = [&](const QWidget* widget, QRect part) {
+            return image.copy(part.translated(widget->mapTo(&page, QPoint())));
+        };
+        for (const AboutRow* row : page.findChildren<AboutRow*>()) {
+            const QColor card = image.pixelColor(row->mapTo(&page, QPoint(2, 2)));
+            const int half = row->width() / 2;
+            const double label = inkContrast(area(row, QRect(0, 0, half, row->height())), card);
+            const double value
+                = inkContrast(area(row, QRect(half, 0, row->width() - half, row->height())), card);
+            QVERIFY2(label >= 4.5, qPrintable(row->objectName() + QString::number(label)));
+            QVERIFY2(value >= 4.5, qPrintable(row->objectName() + QString::number(value)));
+        }
+        const auto* warning = page.findChild<QLabel*>(QStringLiteral("diagWarning"));
+        const QColor card = image.pixelColor(warning->mapTo(&page, QPoint(-4, 2)));
+        const double ratio = inkContrast(area(warning, warning->rect()), card);
+        QVERIFY2(ratio >= 4.5, QByteArray::number(ratio));
     }
 
 private:

@@ -218,6 +218,13 @@ found=$(LC_ALL=C grep -rlaF -e "$token" "$WINEPREFIX"; LC_ALL=C grep -rlaP -e "$
 [ -z "$found" ] || printf 'The token in the clear in: %s\n' "$found"
 [ -z "$found" ]
 row $? "the token lies in no file and no registry value in the clear"
+# The log lies in the user's local application data, starts with the program's version and
+# names the device, and holds neither the facility code nor the device password.
+app_log=$(find "$WINEPREFIX/drive_c/users" -ipath '*/AppData/Local/Kestrolan/logs/kestrolan.log' \
+  | head -n 1)
+[ -n "$app_log" ] && head -n 1 "$app_log" | grep -q ' info kestrolan.ui: Kestrolan .* starts on Windows' \
+  && grep -q 'Device: location' "$app_log" && ! grep -qF -e "$password" -e "$code" "$app_log"
+row $? "the log in %LOCALAPPDATA%\\Kestrolan\\logs starts with the version, names the device and holds no code or password"
 
 # A second copy brings the first forward and ends at once: something else has the focus first.
 first_pid=$program_pid first_log=$log

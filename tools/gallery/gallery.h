@@ -39,4 +39,8 @@ void textSizeScreens(const QDir& folder);
 // layout, empty, offline and before its first snapshot.
 void boardScreens(const QDir& folder);
 
+// The diagnostics page of a forklift terminal, upright and wide, in two languages and both
+// schemes, with the About page that leads to it.
+void diagnosticsScreens(const QDir& folder);
+
 } // namespace kestrolan::gallery

@@ -506,6 +506,10 @@ int main(int argc, char** argv)
         gallery::textSizeScreens(folder);
         return 0;
     }
+    if (argc > 2 && QByteArray(argv[2]) == "diagnostics") {
+        gallery::diagnosticsScreens(folder);
+        return 0;
+    }
 
     {
         // As in the program, the theme (and with it Roboto) is in place before the splash.
@@ -532,5 +536,6 @@ int main(int argc, char** argv)
     gallery::workScreens(folder);
     gallery::textSizeScreens(folder);
     gallery::boardScreens(folder);
+    gallery::diagnosticsScreens(folder);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -154,7 +155,22 @@ QFont AboutRow::valueFont() const
     return pixelFont(font(), 16);
 }
 
-AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
+DiagnosticsLink::DiagnosticsLink(QStackedWidget& pages, std::function<void(QWidget* from)> open)
+    : QObject(&pages)
+    , m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("diagnosticsLink"));
+}
+
+DiagnosticsLink* DiagnosticsLink::of(QWidget* context)
+{
+    QStackedWidget* pages = findPageStack(context);
+    return pages ? pages->findChild<DiagnosticsLink*>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+AboutScreen::AboutScreen(const ServerConfig& serverConfig,
+    std::function<void(QWidget*)> openDiagnostics, QWidget* parent)
     : QWidget(parent)
     , m_back(pageBackButton(this, QStringLiteral("aboutBack")))
     , m_title(new QLabel(this))
@@ -166,6 +182,7 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
           QStringLiteral("aboutEmailRow"), [this] { copyEmail(); },
           QStringLiteral("content_copy_outlined")))
     , m_licenses(new QPushButton)
+    , m_diagnostics(openDiagnostics ? new QPushButton : nullptr)
     , m_copyright(new QLabel)
 {
     setObjectName(QStringLiteral("aboutScreen"));
@@ -174,6 +191,7 @@ AboutScreen::AboutScreen(const ServerConfig& serverConfig, QWidget* parent)
     m_title->setObjectName(QStringLiteral("aboutTitle"));
     m_title->setFont(pixelFont(font(), 22));
 
+    setUpDiagnostics(std::move(openDiagnostics));
     QWidget* content = buildContent(serverConfig);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
@@ -214,6 +232,8 @@ QWidget* AboutScreen::buildContent(const ServerConfig& serverConfig)
     items->addWidget(card);
     items->addSpacing(16);
     items->addWidget(m_licenses, 0, Qt::AlignHCenter);
+    if (m_diagnostics)
+        items->addWidget(m_diagnostics, 0, Qt::AlignHCenter);
     items->addSpacing(8);
     items->addWidget(m_copyright);
     items->addStretch(1);
@@ -254,9 +274,27 @@ void AboutScreen::setUpFooter()
     m_copyright->setText(copyrightLine(brandName));
 }
 
+void AboutScreen::setUpDiagnostics(std::function<void(QWidget*)> openDiagnostics)
+{
+    if (!m_diagnostics)
+        return;
+    m_diagnostics->setObjectName(QStringLiteral("aboutDiagnosticsButton"));
+    m_diagnostics->setFlat(true);
+    m_diagnostics->setMinimumHeight(touchTarget);
+    connect(m_diagnostics, &QPushButton::clicked, this,
+        [this, open = std::move(openDiagnostics)] { open(this); });
+}
+
 void AboutScreen::open(QWidget* from, const ServerConfig& serverConfig)
 {
-    pushPage(from, new AboutScreen(serverConfig));
+    std::function<void(QWidget*)> openDiagnostics;
+    if (DiagnosticsLink* link = DiagnosticsLink::of(from)) {
+        openDiagnostics = [link = QPointer<DiagnosticsLink>(link)](QWidget* page) {
+            if (link)
+                link->open(page);
+        };
+    }
+    pushPage(from, new AboutScreen(serverConfig, std::move(openDiagnostics)));
 }
 
 void AboutScreen::changeEvent(QEvent* event)
@@ -288,6 +326,8 @@ void AboutScreen::retranslate()
     m_website->setLabel(t.aboutWebsite());
     m_email->setLabel(t.aboutEmail());
     m_licenses->setText(t.aboutLicenses());
+    if (m_diagnostics)
+        m_diagnostics->setText(t.diagnostics());
 }
 
 AboutButton::AboutButton(const ServerConfig& serverConfig, QWidget* parent)

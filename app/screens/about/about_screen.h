@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 
 namespace kestrolan {
 
@@ -44,12 +45,30 @@ private:
     QString m_icon;
 };
 
+// The way from About to the diagnostics page, which only the navigation can fill (no screen
+// holds the session): set once on the shell's page stack. Without one, About offers no way.
+class DiagnosticsLink : public QObject {
+    Q_OBJECT
+public:
+    DiagnosticsLink(QStackedWidget& pages, std::function<void(QWidget* from)> open);
+
+    // The link of the page stack that `context` is shown in, if it has one.
+    static DiagnosticsLink* of(QWidget* context);
+    void open(QWidget* from) const { m_open(from); }
+
+private:
+    std::function<void(QWidget* from)> m_open;
+};
+
 // Which program this is, its version, the server it talks to and how to reach the vendor, with
 // the way to the open-source licences. A page of the shell's page stack.
 class AboutScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutScreen(const ServerConfig& serverConfig, QWidget* parent = nullptr);
+    // `openDiagnostics`, when given, adds the button that opens the diagnostics page above
+    // this one.
+    explicit AboutScreen(const ServerConfig& serverConfig,
+        std::function<void(QWidget* from)> openDiagnostics = {}, QWidget* parent = nullptr);
 
     // Puts a new About page on top of the shell's page stack that `from` sits in.
     static void open(QWidget* from, const ServerConfig& serverConfig);
@@ -65,6 +84,8 @@ private:
     QWidget* buildContent(const ServerConfig& serverConfig);
     QWidget* buildCard(const ServerConfig& serverConfig);
     void setUpFooter();
+    // The way to the diagnostics page, where the shell offers one.
+    void setUpDiagnostics(std::function<void(QWidget* from)> openDiagnostics);
     void openLicenses();
     void copyEmail();
     void retranslate();
@@ -77,6 +98,7 @@ private:
     AboutRow* m_website;
     AboutRow* m_email;
     QPushButton* m_licenses;
+    QPushButton* m_diagnostics;
     QLabel* m_copyright;
 };
 

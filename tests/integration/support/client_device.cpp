@@ -51,6 +51,9 @@ void ClientDevice::start()
             },
             &openDeviceSettings,
             makeCardSource,
+            nullptr,
+            {},
+            logSink,
         });
     m_shell->resize(1280, 800);
     m_shell->show();

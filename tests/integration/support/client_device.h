@@ -58,6 +58,9 @@ public:
     std::optional<std::chrono::milliseconds> requestLimit;
     // The card readers the root gets; none unless a test sets them before `start`.
     std::function<std::unique_ptr<CardSource>()> makeCardSource;
+    // The log whose folder and warnings the diagnostics page shows; none unless set before
+    // `start`.
+    const LogSink* logSink = nullptr;
     int alerts() const { return m_quiet.alerts; }
 
 private:

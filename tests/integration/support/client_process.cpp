@@ -11,7 +11,8 @@ namespace kestrolan::test {
 ScratchHome::ScratchHome()
     : environment(QProcessEnvironment::systemEnvironment())
 {
-    for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" }) {
+    for (const char* name :
+        { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
         const QString folder = m_dir.filePath(QLatin1String(name));
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -249,6 +249,31 @@ private Q_SLOTS:
         QCOMPARE(row(about, "aboutVersionRow")->value(), QStringLiteral("1.0.1 (5)"));
     }
 
+    void diagnosticsAreOfferedWhereTheShellLinksThem_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("linked") << true;
+        QTest::newRow("not linked") << false;
+    }
+
+    void diagnosticsAreOfferedWhereTheShellLinksThem()
+    {
+        QFETCH(bool, linked);
+        Shell shell;
+        QWidget* openedFrom = nullptr;
+        if (linked)
+            new DiagnosticsLink(*shell.pages, [&openedFrom](QWidget* from) { openedFrom = from; });
+        AboutScreen* about = shell.openAbout();
+        auto* button = about->findChild<QPushButton*>("aboutDiagnosticsButton");
+        QCOMPARE(bool(button), linked);
+        if (!linked)
+            return;
+        QCOMPARE(button->text(), QStringLiteral("Diagnostics"));
+        QVERIFY(button->height() >= 48);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(openedFrom, about);
+    }
+
     void buttonIsATouchTargetWithTooltip()
     {
         Shell shell;

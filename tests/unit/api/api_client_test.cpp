@@ -428,6 +428,44 @@ private Q_SLOTS:
             QVERIFY(outcome.errorAs<TimeoutError>());
     }
 
+    // What the diagnostics page says of the server: any complete reply is an answer, whatever
+    // its status; a list only counts as read once it was read.
+    void answersAreAnnounced_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("listRead");
+        QTest::newRow("list read") << json(200, "[]") << true << 1 << 1;
+        QTest::newRow("refused") << json(503, R"({"code":"BUSY"})") << true << 1 << 0;
+        QTest::newRow("not a list") << json(200, "{}") << true << 1 << 0;
+        ScriptedReply silent;
+        silent.silent = true;
+        QTest::newRow("no reply in time") << silent << true << 0 << 0;
+        QTest::newRow("nobody listens") << json(200, "[]") << false << 0 << 0;
+    }
+
+    void answersAreAnnounced()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, listening);
+        QFETCH(int, answered);
+        QFETCH(int, listRead);
+        ScriptedHttpServer server;
+        server.enqueue(reply);
+        ApiClient api;
+        api.setBaseUrl(listening ? server.baseUrl() : QStringLiteral("http://127.0.0.1:1"));
+        api.setHeadTimeout(300ms);
+        QSignalSpy answers(&api, &ApiClient::answered);
+        QSignalSpy silence(&api, &ApiClient::unanswered);
+        QSignalSpy lists(&api, &ApiClient::listRead);
+        const auto outcome = await(api.activeCalls());
+        QCOMPARE(outcome.ok(), listRead == 1);
+        QCOMPARE(answers.size(), answered);
+        QCOMPARE(silence.size(), 1 - answered);
+        QCOMPARE(lists.size(), listRead);
+    }
+
     void connectionFailures()
     {
         ApiClient api;
