@@ -3,6 +3,7 @@
 #include "test_runner.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -77,6 +78,11 @@ private Q_SLOTS:
         QCOMPARE(logged.captured(2), screen);
         QVERIFY2(qAbs(logged.captured(1).toDouble() * 1000 - limitMs) <= toleranceMs,
             qPrintable(logged.captured(0)));
+        // The process ends at once after the line, so the log's writer thread gets no second
+        // chance: the line must be on disk when the watchdog ends it.
+        QFile log(scratch.path(QStringLiteral("XDG_STATE_HOME/kestrolan/logs/kestrolan.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(log.readAll()).contains(line), qPrintable(log.fileName()));
     }
 };
 
