@@ -727,9 +727,12 @@ private Q_SLOTS:
             for (const CallButton* other : buttons)
                 QVERIFY(other == button || !rect.intersects(placed(other)));
         }
-        // Where the list has a tab of its own, it is whole there.
-        if (!panel->isVisible())
+        // Where the list has a tab of its own, it is whole there, and so is the tab.
+        if (!panel->isVisible()) {
+            auto* tab = m_screen->findChild<QWidget*>(QStringLiteral("openCallsTab"));
+            QCOMPARE(tab->visibleRegion().boundingRect(), tab->rect());
             clickButton("openCallsTab");
+        }
         for (const char* name : { "openCall_1", "openCall_2" }) {
             auto* row = m_screen->findChild<QWidget*>(QLatin1String(name));
             QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
