@@ -55,14 +55,18 @@ std::optional<QString> callButtonDetail(const CallType& type, bool hasOpenCall, 
 
 CallButtonMetrics callButtonMetrics(double height, bool hasPictogram, double sizeFactor)
 {
-    // The rules are those of a standard row, read at the height a standard row would have.
-    const double h = std::isfinite(height) && height > 0 ? height / sizeFactor : 84;
+    const double h = std::isfinite(height) && height > 0 ? height : 84 * sizeFactor;
+    // The type is a standard row's of the same height, times the factor: a larger text size
+    // gets lower rows than the standard size on the same window (a taller top bar, taller list
+    // rows), and its name must still be the larger one. The pictogram stands over the name
+    // only where a standard row of height / sizeFactor would have it there.
+    const double standard = h / sizeFactor;
     CallButtonMetrics metrics;
     metrics.fontSize = std::clamp(h * 0.2, 18.0, 32.0);
     metrics.smallSize = std::clamp(metrics.fontSize * 0.6, 13.0, 18.0);
-    metrics.largePictogram = hasPictogram && h >= 110;
+    metrics.largePictogram = hasPictogram && standard >= 110;
     metrics.pictogramSize
-        = metrics.largePictogram ? std::clamp(h * 0.3, 32.0, 64.0) : metrics.fontSize * 1.2;
+        = metrics.largePictogram ? std::clamp(standard * 0.3, 32.0, 64.0) : metrics.fontSize * 1.2;
     metrics.fontSize *= sizeFactor;
     metrics.smallSize *= sizeFactor;
     metrics.pictogramSize *= sizeFactor;
@@ -129,14 +133,31 @@ void CallButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintFace(painter);
 
-    const QRectF inner = QRectF(rect()).adjusted(paddingX, paddingY, -paddingX, -paddingY);
+    const QRectF inner = innerRect();
     const Content content = layOutContent(inner.width());
-    const double scale = std::min(
-        { 1.0, inner.width() / content.width, inner.height() / std::max(content.height, 1.0) });
+    const double scale = fitScale(content, inner);
     painter.translate(inner.center());
     painter.scale(scale, scale);
     painter.translate(-content.width / 2, -content.height / 2);
     paintContent(painter, content);
+}
+
+double CallButton::nameSize() const
+{
+    const QRectF inner = innerRect();
+    const Content content = layOutContent(inner.width());
+    return content.metrics.fontSize * fitScale(content, inner);
+}
+
+QRectF CallButton::innerRect() const
+{
+    return QRectF(rect()).adjusted(paddingX, paddingY, -paddingX, -paddingY);
+}
+
+double CallButton::fitScale(const Content& content, const QRectF& inner)
+{
+    return std::min(
+        { 1.0, inner.width() / content.width, inner.height() / std::max(content.height, 1.0) });
 }
 
 QColor CallButton::face() const

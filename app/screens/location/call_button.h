@@ -28,8 +28,8 @@ struct CallButtonMetrics {
     double pictogramSize = 0;
 };
 
-// `sizeFactor` (the device's text size) multiplies every bound: the smallest row's type is
-// 18 × sizeFactor.
+// `sizeFactor` (the device's text size) multiplies the type of a standard row of the same
+// height, so a larger text size never draws a smaller name on a lower row.
 CallButtonMetrics callButtonMetrics(double height, bool hasPictogram, double sizeFactor = 1.0);
 
 // The big button of one call type. What pressing it does belongs to the location screen.
@@ -44,6 +44,8 @@ public:
     void setState(bool hasOpenCall, bool inFlight, bool waiting);
     bool hasOpenCall() const { return m_hasOpenCall; }
     bool waiting() const { return m_waiting; }
+    // The name's pixel size as painted: below the metrics' size where the content shrinks to fit.
+    double nameSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,9 +57,12 @@ private:
     QColor face() const;
     // The rounded face in the type's colour, darker while pressed, with the focus ring.
     void paintFace(QPainter& painter) const;
+    QRectF innerRect() const;
     // The pictogram, the name's lines and the detail line, laid out for the room inside the
     // padding.
     Content layOutContent(double innerWidth) const;
+    // Below 1 when the content does not fit inside the padding.
+    static double fitScale(const Content& content, const QRectF& inner);
     void paintContent(QPainter& painter, const Content& content) const;
 
     CallType m_type;

@@ -193,11 +193,14 @@ void LocationScreen::arrange()
             m_panel->setGeometry(0, h - strip, w, strip);
         }
         break;
-    case CallLayoutMode::tabs:
-        m_tabBar->setGeometry(0, h - LocationTabBar::barHeight, w, LocationTabBar::barHeight);
-        m_grid->setGeometry(0, 0, w, h - LocationTabBar::barHeight);
-        m_panel->setGeometry(0, 0, w, h - LocationTabBar::barHeight);
+    case CallLayoutMode::tabs: {
+        // The bar's own height, which grows with the text size.
+        const int bar = m_tabBar->height();
+        m_tabBar->setGeometry(0, h - bar, w, bar);
+        m_grid->setGeometry(0, 0, w, h - bar);
+        m_panel->setGeometry(0, 0, w, h - bar);
         break;
+    }
     }
     m_tabBar->setSelected(m_tab);
 }

@@ -694,13 +694,8 @@ private Q_SLOTS:
     // in place.
     void everyTextSizeKeepsTheLayout_data()
     {
-        QTest::addColumn<TextSize>("textSize");
-        QTest::addColumn<QSize>("window");
-        for (const TextSize size : { TextSize::standard, TextSize::large, TextSize::largest })
-            for (const QSize window : { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) })
-                QTest::addRow(
-                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
-                    << size << window;
+        textSizeRows({ TextSize::standard, TextSize::large, TextSize::largest },
+            { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080) });
     }
 
     void everyTextSizeKeepsTheLayout()
@@ -727,14 +722,53 @@ private Q_SLOTS:
             for (const CallButton* other : buttons)
                 QVERIFY(other == button || !rect.intersects(placed(other)));
         }
-        // Where the list has a tab of its own, it is whole there.
-        if (!panel->isVisible())
+        // Where the list has a tab of its own, it is whole there, and so is the tab.
+        if (!panel->isVisible()) {
+            auto* tab = m_screen->findChild<QWidget*>(QStringLiteral("openCallsTab"));
+            QCOMPARE(tab->visibleRegion().boundingRect(), tab->rect());
             clickButton("openCallsTab");
+        }
         for (const char* name : { "openCall_1", "openCall_2" }) {
             auto* row = m_screen->findChild<QWidget*>(QLatin1String(name));
             QTRY_COMPARE(row->visibleRegion().boundingRect(), row->rect());
         }
         theme.setTextSize(TextSize::standard);
+    }
+
+    // The call buttons are what a line worker reads from afar: a larger text size never draws
+    // their names smaller than the standard size does on the same window, although its list
+    // and top bar take more of the height. Last: it leaves the Material style in place.
+    void largerTextNeverShrinksTheCallNames_data()
+    {
+        textSizeRows({ TextSize::large, TextSize::largest },
+            { QSize(1280, 720), QSize(800, 1280), QSize(1920, 1080), QSize(1024, 600) });
+    }
+
+    void largerTextNeverShrinksTheCallNames()
+    {
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, window);
+        ManualAppearance appearance(false);
+        Theme theme(appearance);
+        const auto nameSizes = [&] {
+            makeStation(window);
+            QMap<QString, double> sizes;
+            for (const CallButton* button : m_screen->findChildren<CallButton*>())
+                if (button->isVisible())
+                    sizes.insert(button->objectName(), button->nameSize());
+            return sizes;
+        };
+        const QMap<QString, double> standard = nameSizes();
+        theme.setTextSize(textSize);
+        const QMap<QString, double> larger = nameSizes();
+        theme.setTextSize(TextSize::standard);
+        QCOMPARE(larger.keys(), standard.keys());
+        for (auto it = standard.cbegin(); it != standard.cend(); ++it)
+            QVERIFY2(larger.value(it.key()) >= it.value(),
+                qPrintable(QStringLiteral("%1: %2 px, standard %3 px")
+                               .arg(it.key())
+                               .arg(larger.value(it.key()))
+                               .arg(it.value())));
     }
 
     // The station's dialogs lie on the same raised surface as every other dialog, in both
@@ -808,6 +842,42 @@ private:
         m_screen->resize(size);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    }
+
+    static void textSizeRows(
+        std::initializer_list<TextSize> sizes, std::initializer_list<QSize> windows)
+    {
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("window");
+        for (const TextSize size : sizes)
+            for (const QSize window : windows)
+                QTest::addRow(
+                    "%s %dx%d", qPrintable(textSizeName(size)), window.width(), window.height())
+                    << size << window;
+    }
+
+    // A press line's station: a priority type, a transport type, two open calls and a load
+    // waiting here, with the names and pictograms of a real plant.
+    void makeStation(QSize window)
+    {
+        std::vector<CallType> types;
+        const std::pair<const char*, const char*> looks[]
+            = { { "Line stop – urgent", "pallet" }, { "Take full pallet away", "inventory_2" },
+                  { "Material supply", "conveyor_belt" }, { "Scrap container", "recycling" },
+                  { "Waste bin", "delete" }, { "Coil change", "precision_manufacturing" } };
+        for (const auto& [name, icon] : looks) {
+            const int index = static_cast<int>(types.size());
+            CallType station
+                = type(QString::number(index), index == 1 ? CallFlow::transport : CallFlow::simple,
+                    index == 1 ? 4 : 0, index == 0 ? 10 : 0);
+            station.name = QString::fromUtf8(name);
+            station.icon = QString::fromLatin1(icon);
+            types.push_back(std::move(station));
+        }
+        make(std::move(types),
+            { call("1", "2", here), call("2", "3", here),
+                call("w", "9", "elsewhere", QStringLiteral("waiting"), here) },
+            window);
     }
 
     CallButton* buttonOf(const char* id) const

@@ -182,20 +182,22 @@ private Q_SLOTS:
         QCOMPARE(grid.height, 32.0);
     }
 
-    // A larger text makes the smallest button row, its type and the scrolling rows larger by
-    // its factor, and plans as the standard size would on a window that much smaller: fewer
-    // columns, sooner tabs.
+    // A larger text makes the smallest button row and the scrolling rows larger by its factor,
+    // draws the name a standard row of the same height has times the factor, and plans as the
+    // standard size would on a window that much smaller: fewer columns, sooner tabs.
     void largerTextGrowsRowsAndType_data()
     {
         QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("name");
+        QTest::addColumn<double>("detail");
         QTest::addColumn<QString>("plan");
-        QTest::newRow("standard") << 1.0
+        QTest::newRow("standard") << 1.0 << 18.0 << 13.0
                                   << QStringLiteral(
                                          "CallLayoutPlan(CallLayoutMode.sideBySide, 3 cols, 832)");
-        QTest::newRow("large") << 1.25
+        QTest::newRow("large") << 1.25 << 26.25 << 16.25
                                << QStringLiteral(
                                       "CallLayoutPlan(CallLayoutMode.sideBySide, 2 cols, 832)");
-        QTest::newRow("largest") << 1.5
+        QTest::newRow("largest") << 1.5 << 37.8 << 22.68
                                  << QStringLiteral(
                                         "CallLayoutPlan(CallLayoutMode.tabs, 4 cols, 0)");
     }
@@ -203,10 +205,12 @@ private Q_SLOTS:
     void largerTextGrowsRowsAndType()
     {
         QFETCH(double, factor);
+        QFETCH(double, name);
+        QFETCH(double, detail);
         QFETCH(QString, plan);
         const CallButtonMetrics smallest = callButtonMetrics(84 * factor, true, factor);
-        QCOMPARE(smallest.fontSize, 18 * factor);
-        QCOMPARE(smallest.smallSize, 13 * factor);
+        QCOMPARE(smallest.fontSize, name);
+        QCOMPARE(smallest.smallSize, detail);
         QVERIFY(!smallest.largePictogram);
         const CallButtonMetrics tallest = callButtonMetrics(220 * factor, true, factor);
         QCOMPARE(tallest.fontSize, 32 * factor);
