@@ -35,10 +35,10 @@ FigureTile::FigureTile(const QString& name, QWidget* parent)
 
 void FigureTile::setFigure(const QString& label, const QString& value, QColor color)
 {
-    m_label->setText(label);
     setInk(m_value, color);
-    if (value == m_value->text())
+    if (label == m_label->text() && value == m_value->text())
         return;
+    m_label->setText(label);
     m_value->setText(value);
     fitValue();
 }
@@ -48,7 +48,6 @@ void FigureTile::setScale(double s, double standardS)
     m_scale = s;
     m_standardScale = standardS;
     m_column->setContentsMargins(scaledPx(14, s), scaledPx(8, s), scaledPx(14, s), scaledPx(8, s));
-    m_label->setFont(boardFont(m_label->font(), 13, s));
     // Every tile keeps the height of the largest value, so that the row stays even.
     m_value->setFixedHeight(
         QFontMetrics(boardFont(m_value->font(), largestValue, s, QFont::Bold)).height());
@@ -61,23 +60,40 @@ void FigureTile::resizeEvent(QResizeEvent* event)
     fitValue();
 }
 
-void FigureTile::fitValue()
+namespace {
+
+// `font` at `largest` pixels, made smaller down to `smallest` until `text` fits `room`.
+QFont fitted(QFont font, const QString& text, int room, int largest, int smallest)
 {
-    const QMargins margins = m_column->contentsMargins();
-    const int room = width() - margins.left() - margins.right();
-    QFont font = boardFont(m_value->font(), largestValue, m_scale, QFont::Bold);
-    const int largest = font.pixelSize();
-    const int smallest = std::max(1, scaledPx(smallestValue, std::min(m_scale, m_standardScale)));
-    const double needed = QFontMetricsF(font).horizontalAdvance(m_value->text());
+    font.setPixelSize(largest);
+    const double needed = QFontMetricsF(font).horizontalAdvance(text);
     // Before the first layout the tile has no width yet: the largest size until it has.
     if (room > 0 && needed > room) {
         int size = std::max(smallest, int(largest * room / needed));
         font.setPixelSize(size);
-        while (size > smallest && QFontMetricsF(font).horizontalAdvance(m_value->text()) > room)
+        while (size > smallest && QFontMetricsF(font).horizontalAdvance(text) > room)
             font.setPixelSize(--size);
     }
-    if (font != m_value->font())
-        m_value->setFont(font);
+    return font;
+}
+
+} // namespace
+
+void FigureTile::fitValue()
+{
+    const QMargins margins = m_column->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const double floorScale = std::min(m_scale, m_standardScale);
+    const QFont value = fitted(boardFont(m_value->font(), largestValue, m_scale, QFont::Bold),
+        m_value->text(), room, scaledPx(largestValue, m_scale),
+        std::max(1, scaledPx(smallestValue, floorScale)));
+    if (value != m_value->font())
+        m_value->setFont(value);
+    // The label likewise, from its size down to the standard text size's.
+    const QFont label = fitted(boardFont(m_label->font(), labelSize, m_scale), m_label->text(),
+        room, scaledPx(labelSize, m_scale), std::max(1, scaledPx(labelSize, floorScale)));
+    if (label != m_label->font())
+        m_label->setFont(label);
 }
 
 BoardFigures::BoardFigures(QWidget* parent)

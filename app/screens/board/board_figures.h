@@ -19,13 +19,14 @@ struct BoardData;
 // One of the day's figures: a small label above a large value in the figure's colour. The
 // value is as large as the tile's width lets it be, from 28·s up to 45·s, so that a count
 // reads across a hall and a longer average time is not cut on a narrow screen. With a larger
-// text size the floor stays the standard size's: a value that would be cut shrinks to what the
-// standard size would draw rather than lose its end.
+// text size the floor stays the standard size's: a value or label that would be cut shrinks to
+// what the standard size would draw rather than lose its end.
 class FigureTile : public BoardPanel {
     Q_OBJECT
 public:
     static constexpr double smallestValue = 28;
     static constexpr double largestValue = 45;
+    static constexpr double labelSize = 13;
 
     explicit FigureTile(const QString& name, QWidget* parent = nullptr);
     void setFigure(const QString& label, const QString& value, QColor color);

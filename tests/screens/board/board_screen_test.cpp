@@ -745,6 +745,10 @@ private Q_SLOTS:
             const QFontMetricsF metrics(value->font());
             QVERIFY2(metrics.horizontalAdvance(value->text()) <= value->width(),
                 qPrintable(QStringLiteral("%1 cut").arg(QLatin1String(tile))));
+            const QLabel* label = labelIn(widget(tile), "figureLabel");
+            QVERIFY2(
+                QFontMetricsF(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                qPrintable(QStringLiteral("%1's label cut").arg(QLatin1String(tile))));
             if (qstrcmp(tile, "figureAvgAccept") != 0) {
                 const double mm = metrics.capHeight() * 1218.0 / 1920.0;
                 QVERIFY2(mm >= capMm,
