@@ -7,7 +7,7 @@ namespace kestrolan::test {
 
 namespace {
 
-constexpr int commandLimitMs = 20000;
+constexpr int commandLimitMs = 40000;
 
 QString daemon()
 {

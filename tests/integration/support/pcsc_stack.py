@@ -204,20 +204,32 @@ class Stack:
         except FileNotFoundError:
             return 0
 
-    def wait_for(self, kind, seen):
+    def wait_for(self, kind, seen, seconds=10):
         """Waits until pcscd has logged more events of `kind` than `seen`: a card swapped
         faster than pcscd polls its reader would look like one that stayed."""
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + seconds
         while self.events(kind) <= seen:
             if time.monotonic() > deadline:
                 raise OSError("pcscd did not log " + kind)
             time.sleep(0.05)
 
-    def present(self, answer):
+    def present(self, answer, attempts=3):
+        """Holds the card to the reader until pcscd has seen it. Right after pcscd started,
+        vpcd now and then takes a card's connection without ever reporting the card (about one
+        start in a dozen): the card is then taken away and held to the reader again, as a
+        person would."""
         self.remove()
-        inserted = self.events(INSERTED)
-        self.card.present(answer)
-        self.wait_for(INSERTED, inserted)
+        for attempt in range(attempts):
+            inserted = self.events(INSERTED)
+            self.card.present(answer)
+            try:
+                self.wait_for(INSERTED, inserted, seconds=6)
+                break
+            except OSError:
+                if attempt == attempts - 1:
+                    raise
+                # Never seen, so never seen to go either.
+                self.card.remove()
         self.removals = self.events(REMOVED)
 
     def remove(self):
