@@ -10,19 +10,6 @@ namespace kestrolan {
 
 namespace {
 
-QString kindName(DeviceKind kind)
-{
-    switch (kind) {
-    case DeviceKind::location:
-        return QStringLiteral("location");
-    case DeviceKind::forklift:
-        return QStringLiteral("forklift");
-    case DeviceKind::board:
-        break;
-    }
-    return QStringLiteral("board");
-}
-
 QString sourceName(ServerConfig::Source source)
 {
     switch (source) {
@@ -109,7 +96,7 @@ void DiagnosticsSource::logDevice()
     const auto& me = m_session.me();
     // The name and id are the facility's labels for the device, never a credential.
     const QString device = me
-        ? QStringLiteral("%1 \"%2\" (id %3)").arg(kindName(me->kind), me->name, me->deviceId)
+        ? QStringLiteral("%1 \"%2\" (id %3)").arg(deviceKindWire(me->kind), me->name, me->deviceId)
         : m_session.loading() ? QStringLiteral("not known yet")
                               : QStringLiteral("not paired");
     const QString line
